@@ -1,0 +1,180 @@
+// The first frame after a load, each in a fresh process of its own (start-up
+// runs once per process), side by side in one run:
+//   - the creature start world saved and loaded again (the reference);
+//   - the same save with its planet record replaced by the most plants a file
+//     keeps, all standing on one spot under the camera's anchor.
+// Reported per load:
+//   load_ms          the load itself (the game's Ctrl+L path, mode left and entered);
+//   frame ms         the first frame after it: the game's own frame (camera,
+//                    mode update, the whole drawing) through glFinish, wall time;
+//   second_frame_ms  the frame after that, when the plant meshes are already made;
+//   peak_rss_mb      the process's peak resident memory by then.
+// Run from the repository root, alone (a process that has opened the display
+// cannot fork a game):
+//   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/quorvel_frame_bench --benchmark_filter=PlantLoad
+#include <GL/freeglut.h>
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/FrameLoop.h"
+#include "app/GameCommands.h"
+#include "app/Startup.h"
+#include "bench/frame/FrameBenchChild.h"
+#include "camera/Camera.h"
+#include "sim/gamedata/SaveCheck.h"
+#include "world/planet/PlanetModel.h"
+
+namespace {
+
+struct cLoadFigures {
+  double loadMs = 0, firstFrameMs = 0, secondFrameMs = 0, peakRssMb = 0, plants = 0;
+};
+
+double WallMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double PeakRssMb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+void PutWord(std::string& out, uint32_t word) {
+  for (int i = 0; i < 4; ++i) out.push_back((char)(word >> (8 * i)));
+}
+uint32_t WordAt(const std::string& s, size_t at) {
+  return (uint32_t)(uint8_t)s[at] | (uint32_t)(uint8_t)s[at + 1] << 8 | (uint32_t)(uint8_t)s[at + 2] << 16 |
+         (uint32_t)(uint8_t)s[at + 3] << 24;
+}
+
+// `count` plants upright on the ground under `at`, full of fruit, one after another.
+std::string StackedPlantRecord(uint32_t count, const Ru::Math::Vector3& at) {
+  cPlanetModel& planet = GetPlanetModel();
+  Ru::Math::Vector3 ground;
+  planet.ProjectToSurface(ground, at);
+  Ru::Math::Quaternion upright;
+  cPlanetModel::AlignOrientationToSurface(upright, ground, Ru::Math::Quaternion{0, 0, 0, 1});
+  const float values[8] = {ground.x, ground.y, ground.z, upright.x, upright.y, upright.z, upright.w, 100.0f};
+  std::string plant;
+  for (float value : values) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    PutWord(plant, bits);
+  }
+  PutWord(plant, 0);  // not hidden
+  PutWord(plant, 0);  // counter
+  std::string body;
+  PutWord(body, count);
+  body.reserve(4 + plant.size() * count);
+  for (uint32_t i = 0; i < count; ++i) body += plant;
+  return body;
+}
+
+// The saved file with its planet record's body replaced and its check chunk made again.
+std::string WithPlanetRecord(const std::string& saved, const std::string& body) {
+  const size_t checkAt = 16 + WordAt(saved, 12);
+  const size_t recordsAt = checkAt + 8 + sSaveCheck::kBodySize;
+  std::string records;
+  uint32_t count = 0;
+  for (size_t at = recordsAt; at + 8 <= saved.size(); ++count) {
+    const uint32_t id = WordAt(saved, at), size = WordAt(saved, at + 4);
+    PutWord(records, id);
+    if (id == cPlanetSerializerProxy::kTypeId) {
+      PutWord(records, (uint32_t)body.size());
+      records += body;
+    } else {
+      PutWord(records, size);
+      records.append(saved, at + 8, size);
+    }
+    at += 8 + size;
+  }
+  std::string file = saved.substr(0, checkAt);
+  const uint32_t crc = Crc32Update(Crc32Update(0, file.data(), file.size()), records.data(), records.size());
+  PutWord(file, sSaveCheck::kChunkId);
+  PutWord(file, sSaveCheck::kBodySize);
+  PutWord(file, count);
+  PutWord(file, crc);
+  return file + records;
+}
+
+bool RunLoad(bool stacked, cLoadFigures& figures) {
+  std::vector<char*> argv = {(char*)"quorvel", (char*)"-noautopause", nullptr};
+  if (AppStartup(2, argv.data()) != 0) return false;
+  for (int i = 0; i < 5; ++i) AppPumpFrame();
+  char name[] = "/tmp/quorvel_plant_load_XXXXXX";
+  const int fd = mkstemp(name);
+  if (fd < 0) return false;
+  close(fd);
+  bool saved = SaveGameFile(name);
+  if (saved && stacked) {
+    std::ifstream in(name, std::ios::binary);
+    const std::string file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const float* anchor = GetCameraAnchor();
+    const std::string changed =
+        WithPlanetRecord(file, StackedPlantRecord(cPlanetModel::kMostPlants, {anchor[0], anchor[1], anchor[2]}));
+    std::ofstream(name, std::ios::binary | std::ios::trunc).write(changed.data(), (std::streamsize)changed.size());
+  }
+  const double a = WallMs();
+  if (saved) LoadGameIntoCurrentMode(name);
+  const double b = WallMs();
+  unlink(name);
+  if (!saved) return false;
+  OnIdle();
+  glFinish();
+  const double c = WallMs();
+  OnIdle();
+  glFinish();
+  const double d = WallMs();
+  figures.loadMs = b - a;
+  figures.firstFrameMs = c - b;
+  figures.secondFrameMs = d - c;
+  figures.peakRssMb = PeakRssMb();
+  figures.plants = (double)GetPlanetModel().GetPlants().size();
+  return true;
+}
+
+void RunFirstFrame(benchmark::State& state, bool stacked) {
+  for (auto _ : state) {
+    cLoadFigures f;
+    const bool ran = !glutGet(GLUT_INIT_STATE) && RunInChildAndRead(
+                                                      [stacked](int fd) {
+                                                        cLoadFigures mine;
+                                                        if (!RunLoad(stacked, mine)) _exit(2);
+                                                        if (write(fd, &mine, sizeof mine) != (ssize_t)sizeof mine) _exit(1);
+                                                        _exit(0);
+                                                      },
+                                                      &f, sizeof f);
+    if (!ran) {
+      state.SkipWithError("the game did not run (no display, or this process opened it already)");
+      return;
+    }
+    state.SetIterationTime(f.firstFrameMs * 1e-3);
+    state.counters["load_ms"] = f.loadMs;
+    state.counters["second_frame_ms"] = f.secondFrameMs;
+    state.counters["peak_rss_mb"] = f.peakRssMb;
+    state.counters["plants"] = f.plants;
+  }
+}
+
+void BM_PlantLoadFirstFrame_StartWorldReference(benchmark::State& state) { RunFirstFrame(state, false); }
+void BM_PlantLoadFirstFrame_MostPlantsStackedOnOneSpot(benchmark::State& state) { RunFirstFrame(state, true); }
+BENCHMARK(BM_PlantLoadFirstFrame_StartWorldReference)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlantLoadFirstFrame_MostPlantsStackedOnOneSpot)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
