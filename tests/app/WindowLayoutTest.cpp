@@ -1,10 +1,10 @@
-#include <GL/glx.h>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -25,6 +25,7 @@
 #include "platform/X11Query.h"
 #include "platform/glui/DebugView.h"
 #include "tests/glf/OverlayRecorder.h"
+#include "tests/support/ManagedWindows.h"
 #include "tests/support/StartedProgram.h"
 
 static const std::vector<GLUI_PanelBox> kCivPanels = {{0, 0, 299, 219}, {0, 0, 289, 242}};  // as their contents size them
@@ -414,357 +415,341 @@ TEST(WindowLayout, NoHelperOverWhatTheModesDrawAtFixedPlaces) {
     }
   });
 }
-
 namespace {
-// One of the display's shown top-level windows as another client sees it:
-// where it stands on the screen (with the frame the window manager reports),
-// whether it holds the manager's full-screen or maximized state, and its (or
-// its frame's) place in the stacking order, the lowest first.
-struct sSeenWindow {
-  std::string title;
-  sWindowBox box, framed;
-  bool fullScreenState = false, maximizedState = false;
-  int stacked = 0;
-};
+// A row's waits each end at a deadline, and the row stops at the first that
+// ran out: a fault fails it in seconds. A row stuck in a call that never
+// returns ends itself, named, at its alarm.
+constexpr int kWaitSeconds = 20, kRowAlarmSeconds = 150;
 
-std::vector<Window> Children(Display* display, Window window) {
-  Window root = 0, parent = 0, *list = nullptr;
-  unsigned count = 0;
-  std::vector<Window> children;
-  if (XQueryTree(display, window, &root, &parent, &list, &count)) children.assign(list, list + count);
-  if (list) XFree(list);
-  return children;
+bool Before(std::chrono::steady_clock::time_point deadline) { return std::chrono::steady_clock::now() < deadline; }
+std::chrono::steady_clock::time_point WaitDeadline() {
+  return std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
 }
 
-// The windows directly under the root, or one level below where a window
-// manager framed them. The server is grabbed meanwhile, so none goes while it
-// is looked at.
-std::vector<sSeenWindow> SeenWindows(Display* display) {
-  const Window root = DefaultRootWindow(display);
-  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-  const Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-  const Atom wide = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-  const Atom tall = XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-  const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-  std::vector<sSeenWindow> seen;
-  // A property of 32-bit items (which come as longs), or none.
-  auto property = [display](Window window, Atom name, Atom kind) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<long> items;
-    if (XGetWindowProperty(display, window, name, 0, 32, False, kind, &type, &format, &count, &after, &data) ==
-            Success && data && format == 32)
-      items.assign((const long*)data, (const long*)data + count);
-    if (data) XFree(data);
-    return items;
-  };
-  auto look = [&](Window window, int stacked) {  // false: no title
-    char* name = nullptr;
-    if (!XFetchName(display, window, &name) || !name) return false;
-    sSeenWindow shown{name, {}, {}, false, false, stacked};
-    XFree(name);
-    XWindowAttributes attributes{};
-    Window child = 0;
-    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable) return true;
-    XTranslateCoordinates(display, window, root, 0, 0, &shown.box.x, &shown.box.y, &child);
-    shown.box.width = attributes.width, shown.box.height = attributes.height;
-    const std::vector<long> states = property(window, state, XA_ATOM);
-    auto holds = [&states](Atom atom) { return std::find(states.begin(), states.end(), (long)atom) != states.end(); };
-    shown.fullScreenState = holds(fullScreen);
-    shown.maximizedState = holds(wide) && holds(tall);
-    std::vector<long> sides = property(window, extents, XA_CARDINAL);  // left, right, top, bottom
-    sides.resize(4, 0);
-    shown.framed = {shown.box.x - (int)sides[0], shown.box.y - (int)sides[2],
-                    shown.box.width + (int)(sides[0] + sides[1]), shown.box.height + (int)(sides[2] + sides[3])};
-    seen.push_back(shown);
-    return true;
-  };
-  XGrabServer(display);
-  int stacked = 0;
-  for (Window top : Children(display, root)) {
-    ++stacked;
-    if (look(top, stacked)) continue;
-    for (Window inner : Children(display, top))
-      if (look(inner, stacked)) break;
+// The game started on an X server of its own, under a window manager (or
+// none), looked at from a connection of the test's, its frames played (the
+// helpers placed as it goes) while the test waits on what the manager shows.
+struct cManagedGame {
+  cManagedGame(const char* manager, int width, int height, std::vector<std::string> options)
+      : display(width, height) {
+    if (!display.Started() || (manager && !wm.emplace(manager).Started())) return;
+    program.emplace(std::move(options));
+    looker = XOpenDisplay(nullptr);
   }
-  XUngrabServer(display);
-  XSync(display, False);
-  return seen;
-}
+  ~cManagedGame() {
+    if (looker) XCloseDisplay(looker);
+  }
 
-Window ActiveWindow(Display* display) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  Window active = None;
-  if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0,
-                         1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-      data && format == 32 && count == 1)
-    active = (Window)((const long*)data)[0];
-  if (data) XFree(data);
-  return active;
-}
+  // Frames until `done` holds: false when the deadline passed first.
+  bool PlayUntil(const std::function<bool()>& done) {
+    for (const auto deadline = WaitDeadline();;) {
+      windows = ManagedWindows(looker);
+      if (done()) return true;
+      if (!Before(deadline)) return false;
+      program->clock.Advance(16);
+      GLUI_Master.run_idle_once();
+      glutMainLoopEvent();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  const sManagedWindow* Find(const char* title) const { return FindManagedWindow(windows, title); }
+  const sManagedWindow* Game() const { return Find("QuorvelGL"); }
+  // The game's other windows (a manager may name windows of its own).
+  std::vector<const sManagedWindow*> Helpers() const {
+    std::vector<const sManagedWindow*> helpers;
+    for (const sManagedWindow& window : windows)
+      if (window.title != "QuorvelGL" && window.pid == getpid()) helpers.push_back(&window);
+    return helpers;
+  }
+  // Asked as a pager asks (the source 2), which a manager carries out whatever window is active.
+  void Ask(const sManagedWindow* window, const char* message, std::initializer_list<long> data) {
+    X11AskWindowManager(looker, window->window, message, data);
+  }
+  // The game window maximized (both states: a double-click on its title bar) or restored, or full screen left.
+  void SetState(bool on, const char* state, const char* also = nullptr) {
+    Ask(Game(), "_NET_WM_STATE",
+        {on ? 1 : 0, (long)XInternAtom(looker, state, False), also ? (long)XInternAtom(looker, also, False) : 0, 2});
+  }
+  // Where a drag by the title bar leaves a window: its frame's top left at (x, y).
+  void Drag(const char* title, int x, int y) {
+    constexpr long kMoveFromAPager = (1 << 8) | (1 << 9) | (2 << 12);  // x and y given, the window's own gravity
+    Ask(Find(title), "_NET_MOVERESIZE_WINDOW", {kMoveFromAPager, x, y, 0, 0});
+  }
+  // A click in the game window at (x, y) of the screen, once another window
+  // is active, and what the manager shows once it handled the click, before
+  // the game answers anything. False when the click did not activate it.
+  bool ClickInTheGame(int x, int y) {
+    const Window other = Find("Debug Window")->window, game = Game()->window;
+    Ask(Find("Debug Window"), "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+    if (!PlayUntil([&] { return ActiveManagedWindow(looker) == other; })) return false;
+    PointerClick(looker, x, y);
+    // It handled the click once it answers a later request; the focus it gave is heard of after.
+    const auto deadline = WaitDeadline();
+    if (AwaitWindowManager(looker, kWaitSeconds))
+      while (ActiveManagedWindow(looker) != game && Before(deadline))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    windows = ManagedWindows(looker);
+    return ActiveManagedWindow(looker) == game;
+  }
+
+  cPrivateTestDisplay display;
+  std::optional<cTestWindowManager> wm;
+  std::optional<cStartedProgram> program;
+  Display* looker = nullptr;
+  std::vector<sManagedWindow> windows;
+};
 }  // namespace
 
-// Faults mended: "-fullscreen" made whichever window freeglut's next event
-// pass found current full-screen (under openbox at 1366x768 the debug window,
-// over everything and holding the keyboard, the game left at its size under
-// it), and at 1920x1080 the full-screen game covered every helper. The
-// program started, the option is applied and the windows placed as start-up
-// does it, then freeglut's next pass runs with the debug window current: the
-// game window, and only it, fills the screen (with a window manager, in its
-// full-screen state), and every helper stands above it, a tool window of the
-// game's (which a manager keeps above it also when it is clicked).
-// Maximized under openbox (as a double-click on its title bar asks), the game
-// window covered every helper, which the next click in it buried again, and
-// the control panel stood over "Population Goal:" once raised. Maximized, then
-// restored, each followed by a click in the game (the manager raises and
-// activates it): no helper over the game window stands under it, none covers
-// the goal bar the HUDs draw along its top nor the "Show Debug Info" lines at
-// its bottom, and restored they stand beside it again. The control panel was
-// 144 pixels wide, and openbox showed its title as "Q... el": it shows it
-// whole where the panel has room for it, else cut at its end. A ground menu
-// opened beside the strip (at 1010,610 of the tribe's game window filling
-// 1366x768) had its third item under the debug window: it moves in from the
-// strip's edge. Maximized, the civ mode's panels stayed where they stood
-// beside the restored window, over the game view: every helper over it stands
-// in the strip. A helper the player dragged over the restored game window was
-// buried by the next click in it, and went back to its place when the game
-// window was next moved; the game window dragged by its title (same size) left
-// the helpers where it came to cover them.
-TEST(WindowLayout, FullScreenOrMaximizedTheGameWindowHasEveryHelperAboveIt) {
-  enum eLiveChange { kFullScreenOption, kMaximizeAndRestore, kDragDebugWindowThenMoveGame };
+// Faults mended, under the window managers people use, each step taken as a
+// player takes it: maximized (a double-click on the title bar) under openbox
+// every helper went under the game window, which the next click in it buried
+// again, the control panel stood over "Population Goal:" once raised, and the
+// civ mode's panels stayed where they stood beside the restored window, over
+// the game view; under xfwm4 the helpers went under a maximized game window
+// at the click (they named it their owner only once they stood over it, which
+// xfwm4 takes in without restacking them); under metacity at 1280x720 the
+// debug window stood over the middle of the restored game window, and once
+// restored from maximized the control panel over its right edge (it fits a
+// moved window on the screen at its size before the resize). Restored, the
+// helpers stayed on the screen when the game window was minimized. The
+// control panel's title showed as "Q... el". A ground menu opened beside the
+// strip (at 1010,610 of the maximized tribe's window) had its third item
+// under the debug window. The game window dragged by its title (same size)
+// left the helpers where it came to cover them; a helper dragged over the
+// restored game window was buried by the next click in it, and went back
+// when the game window was next moved. "-fullscreen" made whichever window
+// freeglut's next event pass found current full-screen (the debug window over
+// everything, the game left at its size under it), and at 1920x1080 the
+// full-screen game covered every helper; full screen left under openbox at
+// 1366x768 gave 1024x768 at y=20, its bottom off the screen. Before a manager
+// said how wide its frame is, metacity's invisible borders for resizing (26
+// pixels at each side) made the game window's frame seem that wide.
+//
+// A row is a manager, a mode, a screen and what the player does. At each
+// step, once the manager carried it out: every helper shown, wholly on the
+// screen with its frame, above the game window where it stands over it, and
+// off its title bar, goal bar and debug lines; restored, none over it but
+// where the player put one; maximized or full screen, the control panel and
+// the modes' panels over it in the strip at its right edge. The control
+// panel's title whole where its panel has room, else cut at its end. After a
+// click in the game (the manager raises and activates it), before the game
+// answers anything, the same holds; minimized, every helper is minimized with
+// it and comes back with it.
+TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDrawing) {
+  enum ePlayerDoes { kMaximizeAndRestore, kDragTheGameAndHelpersOverIt, kFullScreenThenLeaveIt };
+  const char* const kDoes[] = {"maximizes and restores", "drags the game window and helpers", "leaves full screen"};
   const struct {
-    const char* name;
-    int width, height;
-    bool manager;
+    const char* manager;  // none: a bare display
     const char* mode;
-    eLiveChange change;
-    bool titleWholeBeside;  // the control panel's title, its panel beside the game window
-  } rows[] = {{"-fullscreen, openbox at 1366x768", 1366, 768, true, "-civmode", kFullScreenOption, true},
-              {"-fullscreen, openbox at 1920x1080", 1920, 1080, true, "-civmode", kFullScreenOption, true},
-              {"-fullscreen, no window manager at 1366x768", 1366, 768, false, "-civmode", kFullScreenOption, true},
-              {"maximized, openbox at 1366x768, tribe", 1366, 768, true, "-tribemode", kMaximizeAndRestore, true},
-              {"maximized, openbox at 1920x1080, civ", 1920, 1080, true, "-civmode", kMaximizeAndRestore, true},
-              {"maximized, openbox at 1280x720, city", 1280, 720, true, "-citymode", kMaximizeAndRestore, false},
-              {"the debug window dragged, openbox at 1366x768, civ", 1366, 768, true, "-civmode",
-               kDragDebugWindowThenMoveGame, true}};
+    int width, height;
+    ePlayerDoes does;
+    bool titleCutBeside = false;  // the control panel beside the restored game window has no room for its title
+  } rows[] = {{"openbox", "-tribemode", 1366, 768, kMaximizeAndRestore},
+              {"openbox", "-civmode", 1920, 1080, kMaximizeAndRestore},
+              {"openbox", "-citymode", 1280, 720, kMaximizeAndRestore, true},
+              {"xfwm4", "-tribemode", 1366, 768, kMaximizeAndRestore},
+              {"xfwm4", "-civmode", 1920, 1080, kMaximizeAndRestore},
+              {"metacity", "-tribemode", 1366, 768, kMaximizeAndRestore},
+              {"metacity", "-citymode", 1280, 720, kMaximizeAndRestore, true},
+              {"openbox", "-civmode", 1920, 1080, kDragTheGameAndHelpersOverIt},
+              {"openbox", "-civmode", 1366, 768, kFullScreenThenLeaveIt},
+              {"openbox", "-civmode", 1920, 1080, kFullScreenThenLeaveIt},
+              {nullptr, "-civmode", 1366, 768, kFullScreenThenLeaveIt}};
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.name);
+    SCOPED_TRACE(::testing::Message() << (row.manager ? row.manager : "no window manager") << " at " << row.width
+                                      << "x" << row.height << ", " << row.mode << ", the player "
+                                      << kDoes[row.does]);
     RunIsolated([&row] {
-      cPrivateTestDisplay display(row.width, row.height);
-      ASSERT_TRUE(display.Started());
-      std::optional<cTestWindowManager> manager;
-      if (row.manager) {
-        manager.emplace();
-        ASSERT_TRUE(manager->Started());
-      }
-      cStartedProgram program({"-noautopause", row.mode});  // the civ mode's two panels open too
-      // What start-up left for freeglut is handled first, so that nothing
-      // handled in the pass below makes another window current.
-      glutSetWindow(gMainWindow);
-      Display* glut = glXGetCurrentDisplay();
-      const Window gameWindow = glXGetCurrentDrawable();
-      ASSERT_NE(glut, nullptr);
-      auto pending = [glut] {
-        XSync(glut, False);
-        return XPending(glut) > 0;
+      signal(SIGALRM, [](int) {
+        static const char line[] = "The row ran past its alarm: a call on X never returned\n";
+        (void)!write(2, line, sizeof line - 1);
+        _exit(1);
+      });
+      alarm(kRowAlarmSeconds);
+      const bool fullScreen = row.does == kFullScreenThenLeaveIt;
+      cManagedGame run(row.manager, row.width, row.height, {"-noautopause", row.mode, fullScreen ? "-fullscreen" : ""});
+      ASSERT_NE(run.looker, nullptr);
+      enum eShape { kRestored, kMaximized, kFullScreen } shape = fullScreen ? kFullScreen : kRestored;
+      std::vector<std::string> placedByPlayer;  // helpers the player dragged, which stay where put
+      auto putByPlayer = [&](const std::string& title) {
+        return std::find(placedByPlayer.begin(), placedByPlayer.end(), title) != placedByPlayer.end();
       };
-      const auto quietBy = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-      do glutMainLoopEvent();
-      while (pending() && std::chrono::steady_clock::now() < quietBy);
-
-      Display* looker = XOpenDisplay(nullptr);
-      ASSERT_NE(looker, nullptr);
-      std::vector<sSeenWindow> windows;
-      auto game = [&windows]() -> const sSeenWindow* {
-        for (const sSeenWindow& window : windows)
-          if (window.title == "QuorvelGL") return &window;
-        return nullptr;
-      };
-      // Frames the game plays (the helpers placed as it goes), each with what
-      // the panels draw, until the condition holds or the deadline passed.
-      auto playUntil = [&](const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-          program.clock.Advance(16);
-          GLUI_Master.run_idle_once();
-          glutMainLoopEvent();
-          std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-      };
-      if (row.change == kFullScreenOption) {
-        glutSetWindow(gMainWindow);  // as start-up applies the options
-        cStartupOptions seen;
-        char* argv[] = {(char*)"quorvel", (char*)"-fullscreen", nullptr};
-        ApplyCommandLineOptions(2, argv, "", seen);
-        PlaceStartupWindows(seen.twoMonitors, seen.fullScreen);
-        ASSERT_NE(GLUI_GetDebugView(), nullptr);
-        glutSetWindow(GLUI_GetDebugView()->get_glut_window_id());
-        glutMainLoopEvent();
-        auto screenSized = [&row](const sWindowBox& box) { return box.width >= row.width && box.height >= row.height; };
-        auto fills = [&](const sWindowBox& box) { return box.x == 0 && box.y == 0 && screenSized(box); };
-        auto settled = [&] {
-          windows = SeenWindows(looker);
-          const sSeenWindow* shown = game();
-          if (!shown || !fills(shown->box) || shown->fullScreenState != row.manager) return false;
-          for (const sSeenWindow& window : windows)
-            if (&window != shown && window.stacked <= shown->stacked) return false;
-          return true;
-        };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!settled() && std::chrono::steady_clock::now() < deadline)
-          std::this_thread::sleep_for(std::chrono::milliseconds(20));
-
-        const sSeenWindow* shown = game();
-        ASSERT_NE(shown, nullptr);
-        EXPECT_TRUE(fills(shown->box)) << shown->box.x << "," << shown->box.y << " " << shown->box.width << "x"
-                                       << shown->box.height;
-        EXPECT_EQ(shown->fullScreenState, row.manager);
-        EXPECT_EQ(windows.size(), 5u);  // with the control panel, the debug window and the civ mode's two panels
-        for (const sSeenWindow& window : windows) {
-          if (&window == shown) continue;
-          EXPECT_FALSE(window.fullScreenState) << window.title;
-          EXPECT_FALSE(screenSized(window.box)) << window.title;
-          EXPECT_GT(window.stacked, shown->stacked) << window.title << " is under the game window";
-        }
-        for (int window = 1; window < 100; ++window) {
-          if (const GLUI* panel = GLUI_Master.find_glui_by_window_id(window)) {
-            EXPECT_TRUE(Sys_IsWindowKeptAbove(window, gMainWindow)) << panel->get_name();
-          }
-        }
-        XCloseDisplay(looker);
-        return;
-      }
-
-      // No helper over the game window under it, over its goal bar or its
-      // debug lines (where the game's drawing puts them), or, restored, over
-      // it at all; the control panel's title whole where its panel has room.
-      const int controlPanel = gControlPanel->get_glut_window_id();
-      auto faults = [&](bool maximized) {
+      auto faults = [&] {
+        const sManagedWindow* game = run.Game();
+        if (!game || !game->shown) return std::vector<std::string>{"no game window shown"};
         std::vector<std::string> found;
-        const sSeenWindow* shown = game();
-        if (!shown) return std::vector<std::string>{"no game window"};
-        const sWindowBox& box = shown->box;
+        const sWindowBox &box = game->box, &outer = game->framed;
+        if (game->maximized != (shape == kMaximized)) found.push_back("the game window's maximized state wrong");
+        if (game->fullScreen != (shape == kFullScreen && row.manager)) found.push_back("its full-screen state wrong");
+        if (shape == kFullScreen && !(box.x == 0 && box.y == 0 && box.width >= row.width && box.height >= row.height))
+          found.push_back("the game window not filling the screen");
+        if (run.Helpers().size() != (std::string(row.mode) == "-civmode" ? 4u : 2u))
+          found.push_back(std::to_string(run.Helpers().size()) + " helpers");
+        // Its title bar, and where its own drawing puts the goal bar and the debug lines.
         const int goalBottom = (int)cGLFBarPanel().TitleBottom(kGLFHudPanelY, box.height);
         const int debugTop = DebugOverlayBox(box.width, box.height).y0;
-        const sWindowBox goalBar = {box.x, box.y, box.width, goalBottom + 1};
-        const sWindowBox debugLines = {box.x, box.y + debugTop, box.width, box.height - debugTop};
-        for (const sSeenWindow& window : windows) {
-          if (&window == shown) continue;
-          if (Overlap(window.box, box) && window.stacked < shown->stacked) found.push_back(window.title + " under it");
-          if (Overlap(window.framed, goalBar)) found.push_back(window.title + " over the goal bar");
-          if (Overlap(window.framed, debugLines)) found.push_back(window.title + " over the debug lines");
-          if (!maximized && Overlap(window.framed, shown->framed)) found.push_back(window.title + " over it, restored");
-          // Over it, every helper stands in the strip at its right edge.
-          if (maximized && Overlap(window.framed, shown->framed) && window.framed.x < ScreenBox(controlPanel).x - 1)
-            found.push_back(window.title + " over it left of the strip");
+        const std::pair<const char*, sWindowBox> drawn[] = {
+            {"title bar", {outer.x, outer.y, outer.width, box.y - outer.y}},
+            {"goal bar", {box.x, box.y, box.width, goalBottom + 1}},
+            {"debug lines", {box.x, box.y + debugTop, box.width, box.height - debugTop}}};
+        const sManagedWindow* panel = run.Find("Quorvel Control Panel");
+        for (const sManagedWindow* helper : run.Helpers()) {
+          const sWindowBox& framed = helper->framed;
+          const std::string& name = helper->title;
+          const bool over = Overlap(framed, outer);
+          if (!helper->shown) found.push_back(name + " not shown");
+          if (framed.x < 0 || framed.y < 0 || framed.x + framed.width > row.width ||
+              framed.y + framed.height > row.height)
+            found.push_back(name + " off the screen");
+          if (over && helper->stacked < game->stacked) found.push_back(name + " under the game window");
+          if (putByPlayer(name)) continue;
+          for (const auto& [part, drawnBox] : drawn)
+            if (Overlap(framed, drawnBox)) found.push_back(name + " over the game window's " + part);
+          if (over && shape == kRestored) found.push_back(name + " over the restored game window");
+          // The debug window may stand beside the strip's bottom (metacity's title bars at 1280x720).
+          else if (over && framed.x < panel->framed.x && name != "Debug Window")
+            found.push_back(name + " over it left of the strip");
         }
-        const bool whole = maximized || row.titleWholeBeside;
-        const std::string title = Sys_WindowShownTitle(controlPanel);
+        const std::string title = Sys_WindowShownTitle(gControlPanel->get_glut_window_id());
+        const bool whole = shape != kRestored || !row.titleCutBeside;
         const bool cutAtItsEnd = title.rfind("Quorvel Control", 0) == 0 && title.size() >= 3 &&
                                  title.compare(title.size() - 3, 3, "\xE2\x80\xA6") == 0;  // an ellipsis
-        if (whole ? title != "Quorvel Control Panel" : !cutAtItsEnd)
+        if (row.manager && (whole ? title != "Quorvel Control Panel" : !cutAtItsEnd))
           found.push_back("the control panel's title shown as \"" + title + "\"");
         // Openbox shows this title whole from 250 pixels (its theme's bold 8-point sans).
-        if (whole && ScreenBox(controlPanel).width < 250) found.push_back("the control panel too narrow for its title");
+        if (row.manager && whole && panel && panel->box.width < 250)
+          found.push_back("the control panel too narrow for its title");
         return found;
       };
-      // Restored, the player drags the debug window over the game window: it
-      // is kept above it, and clicks in the game leave it there. Then the
-      // player drags the game window by its title (the same size) over where
-      // the strip stood: the others follow it, and the debug window stays
-      // where the player put it.
-      if (row.change == kDragDebugWindowThenMoveGame) {
-        const int debugWindow = GLUI_GetDebugView()->get_glut_window_id();
-        glutSetWindow(debugWindow);
-        const Window debugX = glXGetCurrentDrawable();
-        auto settledAfter = [&](uint32_t placed) {
-          return [&, placed] {
-            windows = SeenWindows(looker);
-            return GetHelperPlacements() >= placed && HelperPlacementSettled();
+      auto report = [&](const char* step) {
+        for (const std::string& fault : faults()) ADD_FAILURE() << fault << ", " << step;
+      };
+      // Frames until `done` and no fault: false, with the faults and where each window stands, when the wait ran out.
+      auto settle = [&](const char* step, const std::function<bool()>& done) {
+        if (run.PlayUntil([&] { return done() && faults().empty(); })) return true;
+        ::testing::Message shown;
+        for (const sManagedWindow& window : run.windows)
+          if (window.pid == getpid())
+            shown << "\n  " << window.title << ": its frame at " << window.framed.x << "," << window.framed.y << " "
+                  << window.framed.width << "x" << window.framed.height << ", stacked " << window.stacked;
+        ADD_FAILURE() << step << ": not settled within " << kWaitSeconds << " s" << shown;
+        report(step);
+        return false;
+      };
+      auto click = [&](const char* step) {
+        const sWindowBox game = run.Game()->box;
+        EXPECT_TRUE(run.ClickInTheGame(game.x + 40, game.y + game.height / 2)) << "not activated, " << step;
+        report(step);
+      };
+      if (fullScreen) {
+        // freeglut's next event pass runs with the debug window current.
+        glutSetWindow(GLUI_GetDebugView()->get_glut_window_id());
+        glutMainLoopEvent();
+      }
+      // Placed, and (under a manager) active, as a player first sees it.
+      if (!settle("at start", [&] {
+            return HelperPlacementSettled() && (!row.manager || ActiveManagedWindow(run.looker) == run.Game()->window);
+          }))
+        return;
+      if (row.does == kFullScreenThenLeaveIt) {
+        if (!row.manager) return;
+        run.SetState(false, "_NET_WM_STATE_FULLSCREEN");
+        shape = kRestored;
+        if (!settle("full screen left", [] { return HelperPlacementSettled(); })) return;
+        // The box a start gives: the 1024x768 window cut to the screen, its frame on it.
+        const sWindowBox &box = run.Game()->box, &outer = run.Game()->framed;
+        EXPECT_TRUE(box.width == std::min(1024, row.width - (outer.width - box.width)) &&
+                    box.height == std::min(768, row.height - (outer.height - box.height)) && outer.x >= 0 &&
+                    outer.y >= 0 && outer.x + outer.width <= row.width && outer.y + outer.height <= row.height)
+            << "full screen left at " << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
+        return;
+      }
+      if (row.does == kDragTheGameAndHelpersOverIt) {
+        // The game window dragged by its title (the same size), twice: the helpers
+        // follow it, once each, but those the player put somewhere, which stay there.
+        auto dragTheGame = [&](const char* step, int dx, int dy) {
+          const uint32_t placed = GetHelperPlacements();
+          const sWindowBox from = run.Game()->framed;
+          std::vector<sManagedWindow> before;
+          for (const sManagedWindow* helper : run.Helpers()) before.push_back(*helper);
+          auto followed = [&](const sManagedWindow& helper) {
+            const sManagedWindow* now = run.Find(helper.title.c_str());
+            const bool put = putByPlayer(helper.title);
+            return now && now->box.x == helper.box.x + (put ? 0 : dx) && now->box.y == helper.box.y + (put ? 0 : dy);
           };
+          run.Drag("QuorvelGL", from.x + dx, from.y + dy);
+          settle(step, [&] {
+            bool all = run.Game()->framed.x == from.x + dx && run.Game()->framed.y == from.y + dy &&
+                       GetHelperPlacements() > placed && HelperPlacementSettled();
+            for (const sManagedWindow& helper : before) all = all && followed(helper);
+            return all;
+          });
+          for (const sManagedWindow& helper : before) EXPECT_TRUE(followed(helper)) << helper.title << ", " << step;
+          EXPECT_EQ(GetHelperPlacements(), placed + 1) << step;
         };
-        playUntil(settledAfter(1));  // start-up's moves carried out
-        XMoveWindow(looker, debugX, 200, 300);  // as a drag ends: the manager moves its frame there
-        XSync(looker, False);
-        playUntil([&] { return Sys_IsWindowKeptAbove(debugWindow, gMainWindow) && settledAfter(0)(); });
-        Sys_ClickWindowForTest(gMainWindow, 40, 300);
-        X11AskWindowManager(looker, gameWindow, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
-        playUntil([&] { return ActiveWindow(looker) == gameWindow && settledAfter(0)(); });
-        const sWindowBox dragged = ScreenBox(debugWindow);
-        EXPECT_TRUE(Sys_IsWindowKeptAbove(debugWindow, gMainWindow));
-        const sSeenWindow* shown = game();
-        ASSERT_NE(shown, nullptr);
-        for (const sSeenWindow& window : windows)
-          if (window.title == "Debug Window") EXPECT_GT(window.stacked, shown->stacked) << "buried by a click";
-
-        const uint32_t placed = GetHelperPlacements();
-        XMoveWindow(looker, gameWindow, 300, 60);
-        XSync(looker, False);
-        playUntil([&] {
-          return settledAfter(placed + 1)() && game() && game()->box.x > 200 && faults(false).size() <= 1;
-        });
-        const std::vector<std::string> found = faults(false);
-        for (const std::string& fault : found)
-          EXPECT_EQ(fault, "Debug Window over it, restored") << "after the game window was moved";
-        EXPECT_EQ(GetHelperPlacements(), placed + 1);
-        const sWindowBox now = ScreenBox(debugWindow);
-        EXPECT_TRUE(now == dragged) << now.x << "," << now.y << " " << now.width << "x" << now.height;
-        EXPECT_TRUE(Sys_IsWindowKeptAbove(debugWindow, gMainWindow));
-        XCloseDisplay(looker);
+        dragTheGame("the game window dragged down", 0, 100);
+        // Two helpers dragged over it, each wholly on the screen; a click in the game.
+        const sWindowBox game = run.Game()->framed;
+        const std::pair<const char*, sWindowBox> dragged[] = {{"Debug Window", {game.x + 300, game.y + 40}},
+                                                              {"Quorvel Control Panel", {game.x + 200, game.y + 300}}};
+        for (const auto& [title, to] : dragged) run.Drag(title, to.x, to.y), placedByPlayer.push_back(title);
+        if (!settle("helpers dragged over it", [&] {
+              bool all = HelperPlacementSettled();
+              for (const auto& [title, to] : dragged)
+                all = all && run.Find(title)->framed.x == to.x && run.Find(title)->framed.y == to.y;
+              return all;
+            }))
+          return;
+        click("helpers dragged over it, after a click in the game");
+        dragTheGame("the game window dragged right", 300, 0);
+        for (const std::string& title : placedByPlayer)
+          EXPECT_TRUE(Overlap(run.Find(title.c_str())->framed, run.Game()->framed)) << title << " no longer over it";
         return;
       }
       for (const bool maximize : {true, false}) {
-        SCOPED_TRACE(maximize ? "maximized, then a click in the game" : "restored, then a click in the game");
+        SCOPED_TRACE(maximize ? "maximized" : "restored");
         const uint32_t placed = GetHelperPlacements();
-        const Atom wide = XInternAtom(looker, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
-        const Atom tall = XInternAtom(looker, "_NET_WM_STATE_MAXIMIZED_VERT", False);
-        X11AskWindowManager(looker, gameWindow, "_NET_WM_STATE", {maximize ? 1 : 0, (long)wide, (long)tall, 2});
-        playUntil([&] {
-          windows = SeenWindows(looker);
-          const sSeenWindow* shown = game();
-          return shown && shown->maximizedState == maximize && GetHelperPlacements() > placed &&
-                 HelperPlacementSettled();
-        });
-        // The helpers come up over a game window just maximized (and raised) at once, before any click.
-        playUntil([&] {
-          windows = SeenWindows(looker);
-          return faults(maximize).empty();
-        });
-        for (const std::string& fault : faults(maximize)) ADD_FAILURE() << fault << ", before the click";
-        // The click: the manager raises the game window and activates it, and the game hears it.
-        Sys_ClickWindowForTest(gMainWindow, 40, 300);
-        X11AskWindowManager(looker, gameWindow, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
-        playUntil([&] {
-          windows = SeenWindows(looker);
-          return ActiveWindow(looker) == gameWindow && faults(maximize).empty();
-        });
-        EXPECT_EQ(ActiveWindow(looker), gameWindow);
-        EXPECT_EQ(windows.size(), std::string(row.mode) == "-civmode" ? 5u : 3u);
-        for (const std::string& fault : faults(maximize)) ADD_FAILURE() << fault;
-        const sSeenWindow* shown = game();
-        if (!maximize || !shown || std::string(row.mode) != "-tribemode") continue;
-        // The ground menu, opened beside the strip.
-        cGLFPieMenu* menu = gTribeGameMode->GetInputController()->GetMenu(3);
-        glutSetWindow(gMainWindow);
-        menu->Show();
-        program.clock.Advance(cGLFPieMenu::kOpeningMs);
-        menu->Layout(1010.0f, 610.0f);
-        for (int i = 0; i < menu->GetControlCount(); ++i) {
-          const cGLFDialogControl* item = menu->GetItem(i);
-          const sWindowBox onScreen = {shown->box.x + (int)item->X0(), shown->box.y + (int)item->Y0(),
-                                       (int)(item->X1() - item->X0()) + 1, (int)(item->Y1() - item->Y0()) + 1};
-          for (const sSeenWindow& window : windows)
-            EXPECT_TRUE(&window == shown || !Overlap(onScreen, window.framed))
-                << "\"" << item->GetLabel() << "\" under " << window.title;
+        run.SetState(maximize, "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT");
+        shape = maximize ? kMaximized : kRestored;
+        if (!settle("once the manager carried it out", [&] { return GetHelperPlacements() > placed; })) return;
+        if (maximize && std::string(row.mode) == "-tribemode") {
+          // The ground menu, opened beside the strip.
+          const sWindowBox game = run.Game()->box;
+          cGLFPieMenu* menu = gTribeGameMode->GetInputController()->GetMenu(3);
+          glutSetWindow(gMainWindow);
+          menu->Show();
+          run.program->clock.Advance(cGLFPieMenu::kOpeningMs);
+          menu->Layout(1010.0f, 610.0f);
+          for (int i = 0; i < menu->GetControlCount(); ++i) {
+            const cGLFDialogControl* item = menu->GetItem(i);
+            const sWindowBox onScreen = {game.x + (int)item->X0(), game.y + (int)item->Y0(),
+                                         (int)(item->X1() - item->X0()) + 1, (int)(item->Y1() - item->Y0()) + 1};
+            for (const sManagedWindow* helper : run.Helpers())
+              EXPECT_FALSE(Overlap(onScreen, helper->framed))
+                  << "\"" << item->GetLabel() << "\" under " << helper->title;
+          }
+          menu->Hide();
         }
-        menu->Hide();
+        click("after a click in the game");
+        // Minimized by the manager, then a taskbar's click restores and activates it.
+        XIconifyWindow(run.looker, run.Game()->window, DefaultScreen(run.looker));
+        XSync(run.looker, False);
+        EXPECT_TRUE(run.PlayUntil([&] {
+          bool all = run.Game() && run.Game()->minimized;
+          for (const sManagedWindow* helper : run.Helpers()) all = all && helper->minimized && !helper->shown;
+          return all;
+        })) << "not every helper minimized with the game window";
+        run.Ask(run.Game(), "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
+        if (!settle("back from minimized", [] { return true; })) return;
       }
-      XCloseDisplay(looker);
+      // The game window's frame is not known before the manager says it.
+      const sManagedWindow* game = run.Game();
+      XDeleteProperty(run.looker, game->window, XInternAtom(run.looker, "_NET_FRAME_EXTENTS", False));
+      XSync(run.looker, False);
+      int left = 0, right = 0, top = 0, bottom = 0;
+      EXPECT_TRUE(!Sys_MainWindowFrame(left, right, top, bottom) ||
+                  (left == game->box.x - game->framed.x && top == game->box.y - game->framed.y))
+          << "a frame of " << left << "," << right << "," << top << "," << bottom;
     });
   }
 }

@@ -5,6 +5,10 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/X11Query.h"
 
 namespace {
 std::vector<Window> Children(Display* display, Window window) {
@@ -55,7 +59,6 @@ bool Look(Display* display, Window window, int stacked, std::vector<sManagedWind
   };
   shown.fullScreen = holds("_NET_WM_STATE_FULLSCREEN");
   shown.maximized = holds("_NET_WM_STATE_MAXIMIZED_HORZ") && holds("_NET_WM_STATE_MAXIMIZED_VERT");
-  shown.demandsAttention = holds("_NET_WM_STATE_DEMANDS_ATTENTION");
   const std::vector<long> pid = Property(display, window, "_NET_WM_PID", XA_CARDINAL);
   if (!pid.empty()) shown.pid = pid[0];
   std::vector<long> sides = Property(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);  // left, right, top, bottom
@@ -97,6 +100,21 @@ Window ActiveManagedWindow(Display* display) {
   const std::vector<long> active =
       Property(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
   return active.empty() ? None : (Window)active[0];
+}
+
+// The manager is asked the frame a window of the test's own would get, never
+// mapped (EWMH's request for a window not yet shown), and answers it in turn.
+bool AwaitWindowManager(Display* display, int seconds) {
+  const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  X11AskWindowManager(display, probe, "_NET_REQUEST_FRAME_EXTENTS", {});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  bool answered = false;
+  while (!(answered = !Property(display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL).empty()) &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  XDestroyWindow(display, probe);
+  XSync(display, False);
+  return answered;
 }
 
 void PointerClick(Display* display, int x, int y) {

@@ -19,7 +19,7 @@ struct sManagedWindow {
   int stacked = 0;         // its top-level window's place in the stacking order, from the bottom
   bool shown = false;      // viewable
   bool minimized = false;  // in the iconic state (WM_STATE)
-  bool maximized = false, fullScreen = false, demandsAttention = false;
+  bool maximized = false, fullScreen = false;
   long pid = 0;  // the process that made it (_NET_WM_PID)
 };
 
@@ -27,6 +27,10 @@ struct sManagedWindow {
 std::vector<sManagedWindow> ManagedWindows(Display* display);
 const sManagedWindow* FindManagedWindow(const std::vector<sManagedWindow>& windows, const std::string& title);
 Window ActiveManagedWindow(Display* display);  // _NET_ACTIVE_WINDOW; None without one
+// A round trip through the window manager: once it returns true, the manager
+// has handled all the display's clients sent it before (a click, a request).
+// False when it did not answer within the seconds given.
+bool AwaitWindowManager(Display* display, int seconds);
 
 // A click of the left button at (x, y) on the root window.
 void PointerClick(Display* display, int x, int y);

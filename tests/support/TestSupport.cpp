@@ -224,7 +224,7 @@ cTestWindowManager::cTestWindowManager(const char* name) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!mStarted && std::chrono::steady_clock::now() < deadline) {
     if (waitpid(mPid, nullptr, WNOHANG) == mPid) {  // it ended (not installed, no display)
       mPid = 0;
