@@ -416,14 +416,15 @@ TEST(WindowLayout, NoHelperOverWhatTheModesDrawAtFixedPlaces) {
   });
 }
 namespace {
-// A row's waits each end at a deadline, and the row stops at the first that
-// ran out: a fault fails it in seconds. A row stuck in a call that never
-// returns ends itself, named, at its alarm.
-constexpr int kWaitSeconds = 20, kRowAlarmSeconds = 150;
+// A row's waits each end at a deadline, all of them by the row's: a fault
+// fails it in seconds, and a row ends within its time, failures named. One
+// stuck in a call that never returns ends itself at its alarm.
+constexpr int kWaitSeconds = 20, kRowSeconds = 100, kRowAlarmSeconds = 150;
+std::chrono::steady_clock::time_point gRowDeadline;
 
 bool Before(std::chrono::steady_clock::time_point deadline) { return std::chrono::steady_clock::now() < deadline; }
 std::chrono::steady_clock::time_point WaitDeadline() {
-  return std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+  return std::min(std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds), gRowDeadline);
 }
 
 // The game started on an X server of its own, under a window manager (or
@@ -485,7 +486,7 @@ struct cManagedGame {
     PointerClick(looker, x, y);
     // It handled the click once it answers a later request; the focus it gave is heard of after.
     const auto deadline = WaitDeadline();
-    if (AwaitWindowManager(looker, kWaitSeconds))
+    if (AwaitWindowManager(looker, deadline))
       while (ActiveManagedWindow(looker) != game && Before(deadline))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     windows = ManagedWindows(looker);
@@ -566,6 +567,7 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
         _exit(1);
       });
       alarm(kRowAlarmSeconds);
+      gRowDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRowSeconds);
       const bool fullScreen = row.does == kFullScreenThenLeaveIt;
       cManagedGame run(row.manager, row.width, row.height, {"-noautopause", row.mode, fullScreen ? "-fullscreen" : ""});
       ASSERT_NE(run.looker, nullptr);
@@ -632,7 +634,7 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
           if (window.pid == getpid())
             shown << "\n  " << window.title << ": its frame at " << window.framed.x << "," << window.framed.y << " "
                   << window.framed.width << "x" << window.framed.height << ", stacked " << window.stacked;
-        ADD_FAILURE() << step << ": not settled within " << kWaitSeconds << " s" << shown;
+        ADD_FAILURE() << step << ": not settled in time" << shown;
         report(step);
         return false;
       };

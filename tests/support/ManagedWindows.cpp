@@ -5,7 +5,6 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <thread>
 
 #include "platform/X11Query.h"
@@ -104,10 +103,9 @@ Window ActiveManagedWindow(Display* display) {
 
 // The manager is asked the frame a window of the test's own would get, never
 // mapped (EWMH's request for a window not yet shown), and answers it in turn.
-bool AwaitWindowManager(Display* display, int seconds) {
+bool AwaitWindowManager(Display* display, std::chrono::steady_clock::time_point deadline) {
   const Window probe = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   X11AskWindowManager(display, probe, "_NET_REQUEST_FRAME_EXTENTS", {});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   bool answered = false;
   while (!(answered = !Property(display, probe, "_NET_FRAME_EXTENTS", XA_CARDINAL).empty()) &&
          std::chrono::steady_clock::now() < deadline)

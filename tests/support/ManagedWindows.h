@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ const sManagedWindow* FindManagedWindow(const std::vector<sManagedWindow>& windo
 Window ActiveManagedWindow(Display* display);  // _NET_ACTIVE_WINDOW; None without one
 // A round trip through the window manager: once it returns true, the manager
 // has handled all the display's clients sent it before (a click, a request).
-// False when it did not answer within the seconds given.
-bool AwaitWindowManager(Display* display, int seconds);
+// False when it did not answer by the deadline.
+bool AwaitWindowManager(Display* display, std::chrono::steady_clock::time_point deadline);
 
 // A click of the left button at (x, y) on the root window.
 void PointerClick(Display* display, int x, int y);
