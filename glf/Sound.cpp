@@ -108,9 +108,17 @@ void cSoundHandle::Stop() {
   if (mSound) mSound->Stop();
 }
 
-cSoundHandle& GetSharedSound(const char* wavFile) {
+namespace {
+std::map<std::string, cSoundHandle>& SharedSounds() {
   static auto* sounds = new std::map<std::string, cSoundHandle>;  // lives until exit, like the device
-  cSoundHandle& sound = (*sounds)[wavFile ? wavFile : ""];
+  return *sounds;
+}
+}  // namespace
+
+cSoundHandle& GetSharedSound(const char* wavFile) {
+  cSoundHandle& sound = SharedSounds()[wavFile ? wavFile : ""];
   if (!sound.IsLoaded() && wavFile) sound.Load(wavFile);
   return sound;
 }
+
+void ReleaseSharedSoundsForTest() { SharedSounds().clear(); }

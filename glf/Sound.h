@@ -79,3 +79,7 @@ class cSoundHandle {
 // cry, every gatherer's pick): loaded at the first ask, and at later asks
 // only while it has not loaded, so repeated use adds no voices.
 cSoundHandle& GetSharedSound(const char* wavFile);
+// The game opens its device once, for good. A test that closes the device it
+// opened drops the shared sounds with it: they hold the closed device's voices
+// and, loaded, would never load again on the next one.
+void ReleaseSharedSoundsForTest();

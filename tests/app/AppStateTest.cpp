@@ -32,6 +32,7 @@
 #include "sim/gamedata/MemoryStream.h"
 #include "app/Startup.h"
 #include "tests/sim/SaveFileBytes.h"
+#include "tests/support/KeptPause.h"
 #include "tests/support/TestSupport.h"
 #include "world/planet/SavedValueRepair.h"
 
@@ -42,13 +43,8 @@ namespace {
 class AppStateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameClockForTest();
     ConstructGameModes();
     gCurrentGameMode = gCreatureGameMode;
-    gUserPause = 0;
-    gAutoPause = 1;
-    gMouseInWindow = 1;
-    gPaused = 0;
     StartGameClock();
 
     data->ResetForTest();
@@ -89,6 +85,7 @@ class AppStateTest : public ::testing::Test {
 
   cDataManager* data = GetDataManager();
   cFakeClock clock{5000};
+  cKeptPause pause;  // loads set the pause; cases leave the window
   cScratchDir dir;
   cMessageCapture messages;
   std::vector<std::string> log;

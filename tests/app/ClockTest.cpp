@@ -15,18 +15,14 @@
 #include "modes/dev/testbench/cTestGameMode.h"
 #include "modes/dev/flyswim/cTovansGameMode.h"
 #include "modes/tribe/cTribeGameMode.h"
+#include "tests/support/KeptPause.h"
 #include "tests/support/TestSupport.h"
 
 // The nine mode shells as globals, without a window, for clock and pause checks.
 class GameClockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameClockForTest();
     ConstructGameModes();
-    gUserPause = 0;
-    gAutoPause = 1;
-    gMouseInWindow = 1;
-    gPaused = 0;
     SetModeCallLog(&log);
   }
   void TearDown() override {
@@ -39,6 +35,7 @@ class GameClockTest : public ::testing::Test {
     return n;
   }
   cFakeClock clock{5000};
+  cKeptPause pause;  // the cases pause, leave the window and fix the frame step
   std::vector<std::string> log;
 };
 

@@ -23,6 +23,7 @@
 #include "platform/glui/glui.h"
 #include "sim/gamedata/DataManager.h"
 #include "tests/sim/GameDataTestTypes.h"
+#include "tests/support/KeptPause.h"
 #include "tests/support/StartedProgram.h"
 #include "tests/support/TestSupport.h"
 #include "world/planet/GamePlant.h"
@@ -70,10 +71,6 @@ class SniffTestTest : public ::testing::Test {
   }
   void TearDown() override {
     SetModeCallLog(nullptr);
-    gUserPause = 0;  // the cycles' loads set the pause
-    gMouseInWindow = 1;
-    gAutoPause = 1;
-    gPaused = 0;
     data->ResetForTest();
     gAppState = nullptr;
     DeleteGameModesForTest();
@@ -89,6 +86,7 @@ class SniffTestTest : public ::testing::Test {
   static bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
   cDataManager* data = GetDataManager();
+  cKeptPause pause;  // the cycles' loads set the pause; a case leaves the window
   cThing thingPrototype;
   cThingSerializer thingSerializer;
   cScratchDir dir;

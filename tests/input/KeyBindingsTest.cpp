@@ -8,6 +8,7 @@
 #include "input/KeyBindings.h"
 #include "input/KeyNames.h"
 #include "platform/Sys.h"
+#include "tests/support/KeptPause.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -169,11 +170,11 @@ TEST_F(KeyBindingsPoll, ATapBetweenTwoPollsCountsOnceForEveryBindingOfTheKey) {
 
 TEST(KeyBindings, ThePauseKeyTogglesOncePerPressHoweverLongItIsHeld) {
   Sys_ClearKeyStates();
+  cKeptPause pause;  // the pointer in the window: the key's pause alone decides
   cQuorvelInputEventHandler appHandler;
   cKeyBindings bindings;
   bindings.RegisterAction("PAUSE", &appHandler);
   bindings.LoadKeyText("BIND F12 PAUSE\n", "keys.txt");
-  gUserPause = 0;
   Sys_SetKeyState(0x7B, true);
   for (int i = 0; i < 4; ++i) bindings.Poll();
   EXPECT_EQ(gUserPause, 1);

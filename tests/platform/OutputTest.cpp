@@ -724,10 +724,31 @@ Window ShownWindowTitled(Display* display, const char* title) {
   return found;
 }
 
-Window WaitForShownWindow(Display* display, const char* title) {
-  Window found = 0;
-  for (int polls = 0; polls < 60000 && !(found = ShownWindowTitled(display, title)); ++polls) poll(nullptr, 0, 1);
-  return found;
+// Whether `child` ended, and how; it is left for ExpectEndedWell to collect.
+bool EndedAlready(pid_t child, std::string& how) {
+  siginfo_t info{};
+  if (waitid(P_PID, (id_t)child, &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != child) return false;
+  how = (info.si_code == CLD_EXITED ? "; the child exited with " : "; the child was ended by signal ") +
+        std::to_string(info.si_status);
+  return true;
+}
+
+// The window `shower` puts up, titled `title`: 0 once the child ended (`how`
+// says how) or after a minute. It looks again at every change the server
+// reports among the root's windows (one made, mapped, framed), and every
+// 100 ms for the changes it reports elsewhere (a framed window's title). Each
+// look grabs the server: looking without pause starved the child of it, and
+// on a busy machine its dialog came after the child's own alarm, or never.
+Window WaitForShownWindow(Display* display, const char* title, pid_t shower, std::string& how) {
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  const int64_t deadline = SteadyNowMs() + 60000;
+  for (;;) {
+    for (XEvent change; XPending(display);) XNextEvent(display, &change);  // the look below sees them all
+    if (const Window found = ShownWindowTitled(display, title)) return found;
+    if (EndedAlready(shower, how) || SteadyNowMs() > deadline) return 0;
+    pollfd next{ConnectionNumber(display), POLLIN, 0};
+    if (!XPending(display)) poll(&next, 1, 100);
+  }
 }
 
 // In the child: the game's windows as start-up makes them, the debug window
@@ -942,12 +963,15 @@ TEST(Output, AnExitNeverWaitsOnAStoppedReader) {
       Display* other = XOpenDisplay(nullptr);
       ASSERT_NE(other, nullptr);
       const char* dialog = row.xEnd == kGameKilledInSaveAs ? "Save As" : "Quit";
-      EXPECT_TRUE(!killedInADialog || WaitForShownWindow(other, dialog)) << "no " << dialog << " dialog shown";
+      std::string how;
+      EXPECT_TRUE(!killedInADialog || WaitForShownWindow(other, dialog, child, how))
+          << "no " << dialog << " dialog shown" << how;
       const Window target = WaitForShownWindow(other, row.xEnd == kDebugWindowDestroyed ||
                                                               row.xEnd == kDebugWindowDestroyedToolkitUp
                                                           ? "Debug Window"
-                                                          : "QuorvelGL");
-      EXPECT_NE(target, 0u) << "the window to end was not shown";
+                                                          : "QuorvelGL",
+                                               child, how);
+      EXPECT_NE(target, 0u) << "the window to end was not shown" << how;
       if (target && killedInADialog) XKillClient(other, target);
       else if (target) XDestroyWindow(other, target);
       XCloseDisplay(other);  // sent

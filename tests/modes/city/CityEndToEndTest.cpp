@@ -19,6 +19,7 @@
 #include "modes/city/groups/CityRaidDisaster.h"
 #include "modes/city/groups/CityRecruiting.h"
 #include "tests/modes/city/CityTestSupport.h"
+#include "tests/support/LoopbackSound.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ TEST_F(CityEndToEndTest, ASeededCityPlaysItsWholeRoundAlikeTwice) {
   for (uint64_t& digest : digests) {
     TearDown();
     SetUp();
-    ASSERT_TRUE(Sys_OpenSoundLoopbackForTest(22050, 2));
+    cLoopbackSound sound;  // each round hears its own device, the shared sounds loaded anew
+    ASSERT_TRUE(sound.Open());
     UseScript("CityGame_CreaturePopulation.txt", "Add_Creatures = 0\n");
     UseScript("CityGame_TribeSendingRaiders.txt", "Number_Of_Raiders_To_Send = 0\n");
     UseScript("CityGame_TribeSendingRecruiters.txt", "Size_Of_Party_To_Send_Now = 0\n");
@@ -203,7 +205,6 @@ TEST_F(CityEndToEndTest, ASeededCityPlaysItsWholeRoundAlikeTwice) {
     EXPECT_EQ(Count<cCityGameRaidDisaster>() + Count<cCityGameRecruitDisaster>(), 0);
     play(250);
     digest = run.value;
-    Sys_CloseSoundDevice();
   }
   EXPECT_EQ(digests[0], digests[1]);
 }

@@ -9,6 +9,7 @@
 #include "modes/city/groups/CityGroupFamily.h"
 #include "modes/city/groups/CityRaidDisaster.h"
 #include "tests/modes/city/CityTestSupport.h"
+#include "tests/support/LoopbackSound.h"
 
 namespace {
 
@@ -254,11 +255,12 @@ TEST_F(CityGroupTest, APartyBoughtAndDroppedStartsTheBonusAndFeedsItsGuestsTillT
     party->Interact(citizens[i], nullptr, nullptr, 0);
   }
   EXPECT_EQ(party->GetMemberCount(), 3);
-  ASSERT_TRUE(Sys_OpenSoundLoopbackForTest(22050, 2));
+  cLoopbackSound sound;
+  ASSERT_TRUE(sound.Open());
   const int voices = Sys_VoiceCount();
   Pump(1);
   EXPECT_EQ(Sys_VoiceCount(), voices) << "the guests dance to no music";
-  Sys_CloseSoundDevice();
+  sound.Close();
   EXPECT_FALSE(citizens[3]->HasInteraction());
   EXPECT_EQ(party->GetMemberCount(), 3) << "the guest turned away never counted, so never leaves";
   EXPECT_EQ(party->GetArrivedCount(), 3);

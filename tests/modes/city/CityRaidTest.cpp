@@ -9,6 +9,7 @@
 #include "modes/city/groups/CityRaidDisaster.h"
 #include "world/scene/SceneObject.h"
 #include "tests/modes/city/CityTestSupport.h"
+#include "tests/support/LoopbackSound.h"
 
 namespace {
 
@@ -141,7 +142,8 @@ TEST_F(CityRaidTest, ALootlessRaidEndsWithinAFrameAndARaidOutlivingItsTribeEndsQ
 // Fault mended: every raid, horn and gather loaded its sound into a handle of
 // its own that was never freed; one shared sound per file keeps voices flat.
 TEST_F(CityRaidTest, AThousandRaidsAndGathersLeaveTheSoundVoicesAsTheyWere) {
-  ASSERT_TRUE(Sys_OpenSoundLoopbackForTest(22050, 2));
+  cLoopbackSound sound;
+  ASSERT_TRUE(sound.Open());
   cCityGamePlayerCreature* citizen = Citizens()[0];
   auto once = [&] {
     auto* raid = CreateRegisteredCityObject<cCityGameRaidDisaster>();
@@ -156,7 +158,6 @@ TEST_F(CityRaidTest, AThousandRaidsAndGathersLeaveTheSoundVoicesAsTheyWere) {
   EXPECT_GT(voices, 0);
   for (int i = 0; i < 1000; ++i) once();
   EXPECT_EQ(Sys_VoiceCount(), voices);
-  Sys_CloseSoundDevice();
 }
 
 }  // namespace
