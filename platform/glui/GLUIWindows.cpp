@@ -230,6 +230,16 @@ void DrainInput(GLUI::Frame& frame, ImGuiIO& io) {
   }
 }
 
+// The time since the panel's last frame on the game's clock. ImGui needs a positive step, so a clock standing
+// still gives a tenth of a millisecond.
+float FrameSeconds(GLUI::Frame& frame) {
+  const uint32_t now = Sys_Milliseconds();
+  const uint32_t elapsed = frame.timed ? now - frame.lastFrameMs : 16u;
+  frame.lastFrameMs = now;
+  frame.timed = true;
+  return elapsed > 0 ? (float)elapsed / 1000.0f : 0.0001f;
+}
+
 void MakeMainGfxWindowCurrent(GLUI* panel) {
   int target = panel ? panel->get_main_gfx_window() : -1;
   if (target <= 0) {
@@ -404,7 +414,8 @@ void GLUI_Layer::DrawFrame(GLUI* panel) {
   frame.itemRects.clear();
 
   ImGui_ImplOpenGL2_NewFrame();
-  ImGui_ImplGLUT_NewFrame();
+  io.DeltaTime = FrameSeconds(frame);  // in place of GLUT's backend, which reads the real clock
+  ImGui::NewFrame();
   DropEditLeftForAnotherWindow(panel);
   ImGuiWindowFlags flags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                            ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings |

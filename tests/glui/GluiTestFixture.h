@@ -49,5 +49,6 @@ class GluiTest : public ::testing::Test {
   }
   int mainWindow = 0;
   std::vector<GLUI*> opened;
+  cFakeClock clock;  // panels' time stands still unless a case moves it
   static inline int callbackCalls = 0;  // for a control's callback, which takes no object
 };
