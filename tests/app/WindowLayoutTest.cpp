@@ -121,7 +121,7 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
                {{1280, 720, 1280}, false, true, kMaximized}, {{1024, 768, 1024}, false, true, kMaximized},
                // Resized by the player: too wide for the strip beside it, room for the debug window under it.
                {{1280, 1024, 1280}, false, false, kStarted, {0, 0, 1240, 600}},
-               // Resized and moved by the player, as the players did.
+               // Resized and moved by the player: a window shorter than the screen, then one cut at a side.
                {{1366, 768, 1366}, false, true, kGiven, {466, 25, 900, 600}, &kOpenbox},
                {{1366, 768, 1366}, false, true, kGiven, {466, 25, 900, 500}, &kOpenbox},
                {{1366, 768, 1366}, false, true, kGiven, {466, 25, 900, 640}, &kOpenbox},
