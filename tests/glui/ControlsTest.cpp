@@ -120,7 +120,7 @@ TEST_F(GluiTest, SpinnersStepAndClampToTheirLimits) {
   GLUI_TestMouseButton(panel, GLUT_LEFT_BUTTON, GLUT_UP, cx, cy);
   GLUI_TestPumpUntilIdle(2);
   EXPECT_LT(speed, 8) << "a held arrow repeats";
-  EXPECT_GT(speed, 0) << "half a second at 20 steps a second";
+  EXPECT_GT(speed, 0) << "a step a frame at most: five frames past the first quarter of a second";
   speed = 9;
   spinner->set_int_val(9);
   gCalls.clear();
