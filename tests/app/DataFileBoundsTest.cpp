@@ -1,7 +1,8 @@
 // Every kind of data file has a bound (kSysFileBounds): a file of exactly
 // that size is read as any other, one byte more is refused before it is read,
 // by the game's own loader for the kind, in the words it uses for a bad file
-// of that kind and naming the file, its size and the bound.
+// of that kind and naming the file, its size and the bound; a file holding
+// more than its size says is read no further than the bound.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -33,6 +34,20 @@ struct sBoundRow {
   bool takenAtBound;      // false where the padding spoils the content (the loader then says so in its own words)
   const char* overBound;  // what the game says of the file one byte over; %R stands for the refusal
 };
+
+// A link to a kernel file whose size says 0 while it holds 256 GB: a file
+// that grows while it is read, without a second thread to grow it.
+constexpr uint64_t kKernelFile = 0;
+
+// What this process has read so far, by any read call (the kernel's count).
+uint64_t BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  uint64_t value = 0;
+  while (io >> name >> value)
+    if (name == "rchar:") return value;
+  return 0;
+}
 
 std::string Shipped(const std::string& root, const std::string& name) { return FileContents(root + "/Data/" + name); }
 
@@ -106,19 +121,35 @@ TEST(DataFileBounds, AFileAtItsKindsBoundIsReadAndOneByteMoreIsRefusedUnreadWith
     ASSERT_EQ(std::size(rows), std::size(kSysFileBounds)) << "a row for every kind";
     for (const sBoundRow& row : rows) {
       const SysFileBound& bound = kSysFileBounds[(int)row.kind];
-      for (const uint64_t size : {bound.maxBytes, bound.maxBytes + 1}) {
+      for (const uint64_t size : {bound.maxBytes, bound.maxBytes + 1, kKernelFile}) {
         SCOPED_TRACE(std::string(row.spelled) + " of " + std::to_string(size) + " bytes");
         const std::string path = Sys_ResolvePath(row.spelled);
-        Grow(path, row.content, row.pad, size);
+        if (size == kKernelFile) {
+          std::filesystem::remove(path);
+          std::filesystem::create_symlink("/proc/self/pagemap", path);
+        } else {
+          Grow(path, row.content, row.pad, size);
+        }
         cMessageCapture boxes;
         cCapturedOutput out(cCapturedOutput::Stream::Stdout), err(cCapturedOutput::Stream::Stderr);
         std::string said;
+        // A loader reading the kernel file to its end would take an hour: the
+        // alarm ends the row first, failing it.
+        if (size == kKernelFile) alarm(120);
+        const uint64_t readBefore = BytesReadSoFar();
         const bool taken = row.load(said);
+        const uint64_t read = BytesReadSoFar() - readBefore;
+        alarm(0);
         for (const cMessageCapture::Box& box : boxes.boxes) said += "[" + box.caption + "] " + box.text + "\n";
         said += out.End() + err.End();
         const std::string refusal = path + " holds " + std::to_string(size) + " bytes; " + bound.name +
                                     " may hold at most " + std::to_string(bound.maxBytes);
-        if (size == bound.maxBytes) {
+        if (size == kKernelFile) {  // read to its bound at most, then refused: never read to its end
+          EXPECT_FALSE(taken);
+          EXPECT_LE(read, bound.maxBytes + (1u << 20)) << "read past the bound";
+          EXPECT_FALSE(said.empty()) << "refused without a word";
+          std::filesystem::remove(path);
+        } else if (size == bound.maxBytes) {
           EXPECT_EQ(taken, row.takenAtBound);
           EXPECT_EQ(said.find(" may hold at most "), std::string::npos) << said;
         } else {

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include <cfloat>
+#include <cstdio>
+#include <vector>
 
 #include "glf/DebugWindow.h"
 #include "glf/DrawTally.h"
@@ -160,15 +162,19 @@ void cSceneShapePolyModel::ClearVertices() {
 }
 
 void cSceneShapePolyModel::LoadOBJ(const std::string& file) {
+  // Read whole first: the bound then holds of what is read as well as of the
+  // size, which a kernel file (size 0) or a file still growing understates.
   std::string refusal;
-  FILE* f = Sys_OpenFileToRead(file, SysFileKind::Model, refusal);
-  if (!f) {
+  std::vector<uint8_t> bytes;
+  if (!Sys_ReadWholeFile(file, SysFileKind::Model, bytes, refusal)) {
     Sys_MessageBox("LoadOBJ", "Cannot load \"" + file + "\"" + (refusal.empty() ? "" : ": " + refusal));
     return;
   }
   cObjTriangles read;
-  ReadObjTriangles(f, read);
-  std::fclose(f);
+  if (FILE* f = bytes.empty() ? nullptr : fmemopen(bytes.data(), bytes.size(), "r")) {
+    ReadObjTriangles(f, read);
+    std::fclose(f);
+  }
   if (read.skippedFaces || read.flatFaces)
     DebugPrintf("LoadOBJ: \"%s\": %d faces skipped (index outside the lists), %d faces without normals given flat ones",
                 file.c_str(), read.skippedFaces, read.flatFaces);
