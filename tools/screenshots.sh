@@ -8,8 +8,8 @@
 # count of frames is the same on a quiet machine and a busy one. A wait loops
 # on what the game does (its greeting, the frames it played), each with a
 # deadline. The world is paused (Ctrl+P) before a picture of the game window,
-# and the picture taken once the paused frame is drawn. Each picture stays
-# under 400 KiB.
+# and the picture kept once two pictures of the paused window agree. Each
+# picture stays under 400 KiB.
 set -u
 cd "$(dirname "$0")/.."
 QUORVEL="$(realpath "${1:-build/quorvel}")"
@@ -62,13 +62,12 @@ start() {
   GL=$(xdotool search --name '^QuorvelGL$' 2> /dev/null | head -1)
   [ -n "$GL" ] || fail "no game window"
 }
-# The newest answer to "frames": FRAMES PLAYED DRAWN, and PAUSED (1 or 0).
+# The newest answer to "frames": the frames PLAYED, and PAUSED (1 or 0).
 FRAMES_ASKED=0
 answer() {
   local line
   line=$(grep ': Frames: ' "$WORK/game.out" | tail -1)
   PLAYED=$(sed -n 's/.*: Frames: \([0-9]*\) played.*/\1/p' <<< "$line")
-  DRAWN=$(sed -n 's/.* played, \([0-9]*\) drawn.*/\1/p' <<< "$line")
   PAUSED=0
   [[ "$line" == *"paused"* ]] && PAUSED=1
   [ -n "$PLAYED" ]
@@ -92,22 +91,21 @@ settle() {
   play "$SETTLE_FRAMES"
   wait_for 60 greeting_gone || fail "the greeting did not go"
 }
-# pause: Ctrl+P, then waits until the game says it is paused and has drawn
-# nothing new between two answers: the paused picture stands.
+# pause: Ctrl+P, then waits until the game says it is paused and two pictures
+# of its window, taken an answer apart, are the same: the paused picture
+# stands, and is left in $WORK/shot.png. Each "frames" typed has the window
+# drawn once more, so the count of frames drawn cannot tell.
 still() {
-  local before=$DRAWN was=$PAUSED
-  asked && [ "$PAUSED" = 1 ] && [ "$was" = 1 ] && [ "$DRAWN" = "$before" ]
+  asked && [ "$PAUSED" = 1 ] || return 1
+  import -window "$GL" "$WORK/now.png" 2> /dev/null || return 1
+  [ -f "$WORK/shot.png" ] && compare -metric AE "$WORK/shot.png" "$WORK/now.png" null: 2> /dev/null && return 0
+  mv "$WORK/now.png" "$WORK/shot.png"
+  return 1
 }
 pause() {
   xdotool key ctrl+p
-  DRAWN=-1 PAUSED=0
+  rm -f "$WORK/shot.png"
   wait_for 240 still || fail "the game did not pause within 240 s"
-}
-unpause() {
-  xdotool key ctrl+p
-  wait_for 240 asked || fail "no answer to \"frames\" within 240 s"
-  local now=$PLAYED
-  wait_for 240 played_at_least $((now + 1)) || fail "the game did not play on within 240 s"
 }
 # keep NAME FILE: docs/images/NAME.png, in full colour; over 400 KiB, in 256
 # colours, undithered (a dither's noise differs from run to run).
@@ -125,7 +123,6 @@ for mode in tribe city civ; do
   start 1920x1080 nowm "-${mode}mode"
   settle
   pause
-  import -window "$GL" "$WORK/shot.png" 2> /dev/null || fail "no picture of the $mode mode"
   keep "$mode-mode" "$WORK/shot.png"
   stop_all
 done
@@ -154,7 +151,6 @@ play 60
 xdotool mousemove --window "$GL" $((WIDTH * 30 / 100)) $((HEIGHT * 72 / 100)) mousedown 1
 play 40  # held over 300 ms of game time
 pause
-import -window "$GL" "$WORK/shot.png" 2> /dev/null || fail "no picture of the ground menu"
 xdotool mouseup 1
 keep tribe-orders "$WORK/shot.png"
 stop_all
