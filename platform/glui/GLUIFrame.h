@@ -49,8 +49,7 @@ struct GLUI::Frame {
   size_t presentedFrames = 0;        // frames actually drawn and swapped
   // ImGui's time (a held arrow repeats after 0.275 s) runs on the game's
   // clock, which tests hold still, so a test's click never repeats on a busy machine.
-  uint32_t lastFrameMs = 0;
-  bool timed = false;                // lastFrameMs holds a frame's time
+  uint32_t lastFrameMs = 0;          // the last frame's time, or the panel's making
   bool editHadKeyboard = false;      // a field is mid-edit and the window had the keyboard last frame
   bool keysWait = false;             // keys stay queued: the panel's box is taking the keyboard back
   // A window manager shows the panel's title in a title bar over it: the

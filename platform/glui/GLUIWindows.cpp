@@ -230,13 +230,11 @@ void DrainInput(GLUI::Frame& frame, ImGuiIO& io) {
   }
 }
 
-// The time since the panel's last frame on the game's clock. ImGui needs a positive step, so a clock standing
-// still gives a tenth of a millisecond.
+// The time since the panel's last frame on the game's clock. ImGui needs a
+// positive step, so a clock standing still gives a tenth of a millisecond.
 float FrameSeconds(GLUI::Frame& frame) {
-  const uint32_t now = Sys_Milliseconds();
-  const uint32_t elapsed = frame.timed ? now - frame.lastFrameMs : 16u;
+  const uint32_t now = Sys_Milliseconds(), elapsed = now - frame.lastFrameMs;
   frame.lastFrameMs = now;
-  frame.timed = true;
   return elapsed > 0 ? (float)elapsed / 1000.0f : 0.0001f;
 }
 
@@ -386,6 +384,7 @@ GLUI* GLUI_Layer::CreateWindowed(const char* name, int x, int y, int width, int 
 
   ImGuiContext* previousContext = ImGui::GetCurrentContext();
   frame.context = ImGui::CreateContext();
+  frame.lastFrameMs = Sys_Milliseconds();
   ImGui::SetCurrentContext(frame.context);
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // panels have fixed layouts: nothing to remember between runs
