@@ -39,14 +39,12 @@ struct sBoundRow {
 // that grows while it is read, without a second thread to grow it.
 constexpr uint64_t kKernelFile = 0;
 
-// What this process has read so far, by any read call (the kernel's count).
-uint64_t BytesReadSoFar() {
+uint64_t BytesReadSoFar() {  // by any read call: the kernel's count, "rchar" first in /proc/self/io
   std::ifstream io("/proc/self/io");
   std::string name;
   uint64_t value = 0;
-  while (io >> name >> value)
-    if (name == "rchar:") return value;
-  return 0;
+  io >> name >> value;
+  return value;
 }
 
 std::string Shipped(const std::string& root, const std::string& name) { return FileContents(root + "/Data/" + name); }
@@ -124,18 +122,13 @@ TEST(DataFileBounds, AFileAtItsKindsBoundIsReadAndOneByteMoreIsRefusedUnreadWith
       for (const uint64_t size : {bound.maxBytes, bound.maxBytes + 1, kKernelFile}) {
         SCOPED_TRACE(std::string(row.spelled) + " of " + std::to_string(size) + " bytes");
         const std::string path = Sys_ResolvePath(row.spelled);
-        if (size == kKernelFile) {
-          std::filesystem::remove(path);
-          std::filesystem::create_symlink("/proc/self/pagemap", path);
-        } else {
-          Grow(path, row.content, row.pad, size);
-        }
+        std::filesystem::remove(path);
+        if (size == kKernelFile) std::filesystem::create_symlink("/proc/self/pagemap", path);
+        else Grow(path, row.content, row.pad, size);
         cMessageCapture boxes;
         cCapturedOutput out(cCapturedOutput::Stream::Stdout), err(cCapturedOutput::Stream::Stderr);
         std::string said;
-        // A loader reading the kernel file to its end would take an hour: the
-        // alarm ends the row first, failing it.
-        if (size == kKernelFile) alarm(120);
+        alarm(120);  // a loader reading the kernel file to its end would take an hour
         const uint64_t readBefore = BytesReadSoFar();
         const bool taken = row.load(said);
         const uint64_t read = BytesReadSoFar() - readBefore;
@@ -145,10 +138,8 @@ TEST(DataFileBounds, AFileAtItsKindsBoundIsReadAndOneByteMoreIsRefusedUnreadWith
         const std::string refusal = path + " holds " + std::to_string(size) + " bytes; " + bound.name +
                                     " may hold at most " + std::to_string(bound.maxBytes);
         if (size == kKernelFile) {  // read to its bound at most, then refused: never read to its end
-          EXPECT_FALSE(taken);
+          EXPECT_FALSE(taken || said.empty()) << "refused, and said so";
           EXPECT_LE(read, bound.maxBytes + (1u << 20)) << "read past the bound";
-          EXPECT_FALSE(said.empty()) << "refused without a word";
-          std::filesystem::remove(path);
         } else if (size == bound.maxBytes) {
           EXPECT_EQ(taken, row.takenAtBound);
           EXPECT_EQ(said.find(" may hold at most "), std::string::npos) << said;

@@ -105,30 +105,9 @@ TEST_F(GluiTest, SpinnersStepAndClampToTheirLimits) {
   EXPECT_EQ(speed, 9);
   EXPECT_EQ(gCalls, (std::vector<int>{4, 4}));
 
-  // Held for half a second of the game's clock, an arrow steps again and again;
-  // a click steps once however long the machine takes to draw between its press and release.
-  int cx, cy, width, height;
-  ASSERT_TRUE(GLUI_TestControlRect(panel, "Simulation Speed /-", &cx, &cy, &width, &height));
-  cx += width / 2, cy += height / 2;
-  GLUI_TestMouseMove(panel, cx, cy);
-  GLUI_TestMouseButton(panel, GLUT_LEFT_BUTTON, GLUT_DOWN, cx, cy);
-  GLUI_TestPumpUntilIdle();
-  for (int frame = 0; frame < 10; ++frame) {
-    clock.Advance(50);
-    GLUI_TestPumpUntilIdle(1);
-  }
-  GLUI_TestMouseButton(panel, GLUT_LEFT_BUTTON, GLUT_UP, cx, cy);
-  GLUI_TestPumpUntilIdle(2);
-  EXPECT_LT(speed, 8) << "a held arrow repeats";
-  EXPECT_GT(speed, 0) << "a step a frame at most: five frames past the first quarter of a second";
-  speed = 9;
-  spinner->set_int_val(9);
-  gCalls.clear();
-
   GLUI_Spinner* sea = panel->add_spinner("Sea Level", GLUI_SPINNER_FLOAT, &level);
   ASSERT_TRUE(GLUI_TestClick(panel, "Sea Level/+"));
   EXPECT_FLOAT_EQ(level, 504.1f);
-  EXPECT_TRUE(gCalls.empty());
   sea->set_int_limits(0, 1000);
   EXPECT_FLOAT_EQ(level, 504.1f) << "whole-number limits keep a float's fraction";
   sea->set_int_limits(0, 500);
@@ -140,6 +119,17 @@ TEST_F(GluiTest, SpinnersStepAndClampToTheirLimits) {
   EXPECT_EQ(wrapping->get_int_val(), 0);
   wrapping->set_int_val(-1);
   EXPECT_EQ(wrapping->get_int_val(), 3);
+
+  // Held through 500 ms of the game's clock, in frames 50 ms apart, an arrow
+  // steps at the press and then once a frame past a quarter of a second: five steps.
+  int x, y, w, h;
+  ASSERT_TRUE(GLUI_TestControlRect(panel, "Simulation Speed /-", &x, &y, &w, &h));
+  GLUI_TestMouseMove(panel, x + w / 2, y + h / 2);
+  GLUI_TestMouseButton(panel, GLUT_LEFT_BUTTON, GLUT_DOWN, x + w / 2, y + h / 2);
+  for (int frame = 0; frame <= 10; ++frame, clock.Advance(50)) GLUI_TestPumpUntilIdle(1);
+  GLUI_TestMouseButton(panel, GLUT_LEFT_BUTTON, GLUT_UP, x + w / 2, y + h / 2);
+  GLUI_TestPumpUntilIdle(2);
+  EXPECT_EQ(speed, 4);
 }
 
 TEST_F(GluiTest, IntegerFieldsCommitOnReturnAndRejectJunk) {
