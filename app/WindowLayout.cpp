@@ -65,14 +65,16 @@ sScreenArea MeasureScreen() {
 
 // A window manager frames the game window soon after it is shown; start-up
 // waits a moment for that (never without a manager) so the frames are known.
+// The wait counts its own sleeps, not the game's clock, which a test may hold
+// still: a manager that never frames the window costs about a second.
 sWindowFrame MeasureWindowFrame() {
+  constexpr int kLooks = 100, kLookApartMs = 10;
   sWindowFrame frame;
   if (!Sys_DesktopCanShowDialogs()) return frame;
-  const uint32_t start = Sys_Milliseconds();
-  while (!Sys_MainWindowFrame(frame.left, frame.right, frame.top, frame.bottom) &&
-         Sys_Milliseconds() - start < 1000) {
+  for (int look = 0; look < kLooks && !Sys_MainWindowFrame(frame.left, frame.right, frame.top, frame.bottom);
+       ++look) {
     GLUI_PumpFrame();
-    Sys_SleepMs(10);
+    Sys_SleepMs(kLookApartMs);
   }
   return frame;
 }

@@ -467,17 +467,25 @@ TEST(Startup, CtrlKeysSaveAndLoadTheModeAndPauseThroughTheFileDialog) {
 
 // A window manager that quit without clearing its check on the root window
 // leaves the root naming a destroyed window: start-up carries on as without a
-// manager, and so do the dialogs. The check is seen by every client of the
-// display, so the case has a server of its own.
-TEST(Startup, ACheckLeftByAWindowManagerThatQuitCountsAsNoManager) {
-  RunIsolated([] {
-    cPrivateTestDisplay display;
-    ASSERT_TRUE(display.Started());
-    ASSERT_TRUE(Sys_PretendWindowManagerForTest(true));
-    cStartedProgram program({"-noautopause"});
-    program.Frame(16);
-    EXPECT_FALSE(Sys_DesktopCanShowDialogs());
-  });
+// manager, and so do the dialogs. One that runs but never frames the game
+// window leaves the frame unknown after about a second. Fault mended: that
+// wait was timed on the game's clock, and where the clock stands still (a
+// test's) start-up never ended. The check is seen by every client of the
+// display, so each row has a server of its own.
+TEST(Startup, AWindowManagerThatQuitOrFramesNothingLetsStartUpEnd) {
+  for (const bool quit : {true, false}) {
+    SCOPED_TRACE(quit ? "its check left by a manager that quit" : "a manager that frames nothing");
+    RunIsolated([quit] {
+      alarm(20);  // an endless start-up fails the row, killed by the alarm
+      cPrivateTestDisplay display;
+      ASSERT_TRUE(display.Started());
+      ASSERT_TRUE(Sys_PretendWindowManagerForTest(quit));
+      cStartedProgram program({"-noautopause"});
+      program.Frame(16);
+      EXPECT_EQ(program.startResult, 0);
+      EXPECT_EQ(Sys_DesktopCanShowDialogs(), !quit);
+    });
+  }
 }
 
 // Fault mended: once a gone window's read was let through, the next start-up
