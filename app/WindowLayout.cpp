@@ -50,14 +50,6 @@ cHelperPlacement& Placement() {
   return placement;
 }
 
-sWindowBox GlutWindowBox(int window) {
-  const int previous = glutGetWindow();
-  glutSetWindow(window);
-  const sWindowBox box = {glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), glutGet(GLUT_WINDOW_WIDTH),
-                          glutGet(GLUT_WINDOW_HEIGHT)};
-  if (previous > 0) glutSetWindow(previous);
-  return box;
-}
 
 sScreenArea MeasureScreen() {
   return {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT), Sys_PrimaryMonitorWidth()};
@@ -218,6 +210,15 @@ void NoteHelperMoved() {
   Placement().changedAt = Sys_Milliseconds();
 }
 }  // namespace
+
+sWindowBox GlutWindowBox(int window) {
+  const int previous = glutGetWindow();
+  glutSetWindow(window);
+  const sWindowBox box = {glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), glutGet(GLUT_WINDOW_WIDTH),
+                          glutGet(GLUT_WINDOW_HEIGHT)};
+  if (previous > 0) glutSetWindow(previous);
+  return box;
+}
 
 // gPanelX, gPanelY end as the control panel's place, and below it, for the modes that read them.
 // The frame is measured before the game window is made full-screen, which takes

@@ -41,12 +41,7 @@
 inline sWindowBox ScreenBox(int glutWindow) {
   GLUI_PumpFrame();
   glutMainLoopEvent();
-  const int previous = glutGetWindow();
-  glutSetWindow(glutWindow);
-  const sWindowBox box = {glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), glutGet(GLUT_WINDOW_WIDTH),
-                          glutGet(GLUT_WINDOW_HEIGHT)};
-  if (previous > 0) glutSetWindow(previous);
-  return box;
+  return GlutWindowBox(glutWindow);
 }
 
 inline bool Overlap(const sWindowBox& a, const sWindowBox& b) {
