@@ -50,7 +50,6 @@ cHelperPlacement& Placement() {
   return placement;
 }
 
-
 sScreenArea MeasureScreen() {
   return {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT), Sys_PrimaryMonitorWidth()};
 }

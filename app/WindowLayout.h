@@ -20,8 +20,9 @@ void PlaceStartupWindows(bool twoMonitors, bool fullScreen = false);
 // its place (and, from then on, at every change), moved back onto the screen
 // where it runs off it.
 constexpr uint32_t kHelpersSettleMs = 250;
-void NoteGameWindowBoxChanged();  // the game window's reshape and position callbacks
-void FollowGameWindowBox();       // each frame, paused or not: places the helpers once a change settled
+void NoteGameWindowBoxChanged();       // the game window's reshape and position callbacks
+void FollowGameWindowBox();            // each frame, paused or not: places the helpers once a change settled
+uint32_t GetHelperPlacements();        // how often the helpers were placed, start-up's included
+// No change heard of waits, and the helpers were placed for the game window's box.
+bool HelperPlacementSettled();
 sWindowBox GlutWindowBox(int window);  // where GLUT says a window of its stands: its own box
-uint32_t GetHelperPlacements();   // how often the helpers were placed, start-up's included
-bool HelperPlacementSettled();    // no change heard of waits, and the helpers were placed for the game window's box
