@@ -24,9 +24,12 @@
 // the screen where it runs off it. Each helper standing over the game window
 // is kept above it.
 //
-// Decided elsewhere, each where its window system's answer is: the title
-// room's use only under a manager, and the raising (app/WindowLayout.cpp);
-// the panels' stacking and cutting in the column (platform/glui/GLUIPlacement.cpp).
+// Decided elsewhere, each where what it needs is known: when a helper is
+// raised and whether the control panel's title room counts (only under a
+// manager's title bar), by what was applied last (app/WindowLayout.cpp); how
+// the modes' panels fill their column and fit their bound, by their contents
+// (platform/glui/GLUIPlacement.cpp); full screen without a manager, by the
+// window system (platform/SysWindowStacking.cpp).
 #pragma once
 
 #include <vector>

@@ -350,13 +350,17 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
         EXPECT_EQ(layout.debugPlace, expected.debug);
         // Beside the game window, next to what shows of it.
         const GLUI_PanelColumn& column = layout.modeColumn;
-        if (expected.strip == S::RightOfGame)
+        if (expected.strip == S::RightOfGame) {
           EXPECT_EQ(column.x, std::min(gameOuter.x + gameOuter.width, right) + kWindowGap);
-        if (expected.strip == S::LeftOfGame) EXPECT_EQ(column.x + column.width, std::max(gameOuter.x, 0) - kWindowGap);
+        }
+        if (expected.strip == S::LeftOfGame) {
+          EXPECT_EQ(column.x + column.width, std::max(gameOuter.x, 0) - kWindowGap);
+        }
         // Under it, a task bar's room left below the debug window, as much of it as its newest rows leave.
-        if (expected.debug == D::UnderGame)
+        if (expected.debug == D::UnderGame) {
           EXPECT_GE(c.screen.height - (debug.y + debug.height),
                     std::min(kTaskBarRoom, c.screen.height - debug.y - ends - kDebugViewNewestRowsHeight));
+        }
         EXPECT_GE(layout.debugWindow.box.height, usable ? kDebugViewNewestRowsHeight : kDebugViewCommandBoxHeight);
         EXPECT_GE(layout.debugWindow.box.width, usable ? 200 : 1);  // never negative nor left at an old value
         if (placed) {
