@@ -338,7 +338,7 @@ bool ColumnOverGame(const sLayoutFacts& f, const GLUI_PanelColumn& column) {
 
 // The strip's part over the game window, in the game window's own pixels: the
 // control panel and the column, and a debug window at the strip's bottom.
-sRect2D StripOverTheGame(const sLayoutFacts& f, const sHelperPlacement& out) {
+sWindowBox StripOverTheGame(const sLayoutFacts& f, const sHelperPlacement& out) {
   const sWindowBox panel = FramedAt(f, out.controlPanel.box);
   const GLUI_PanelColumn& column = out.modeColumn;
   if (!ColumnOverGame(f, column) && !BoxesOverlap(panel, f.framedGame)) return {};
@@ -349,7 +349,7 @@ sRect2D StripOverTheGame(const sLayoutFacts& f, const sHelperPlacement& out) {
                                              std::max({column.bottom, debugBottom, Bottom(panel)})),
                                   f.game);
   if (IsEmpty(strip)) return {};
-  return {strip.x - f.game.x, strip.y - f.game.y, Right(strip) - f.game.x, Bottom(strip) - f.game.y};
+  return {strip.x - f.game.x, strip.y - f.game.y, strip.width, strip.height};
 }
 
 // Where the player put a helper it stays, moved back just onto the screen.

@@ -25,16 +25,15 @@
 // is kept above it.
 //
 // Decided elsewhere, each where what it needs is known: when a helper is
-// raised and whether the control panel's title room counts (only under a
-// manager's title bar), by what was applied last (app/WindowLayout.cpp); how
-// the modes' panels fill their column and fit their bound, by their contents
+// raised, by what was applied last, and that the control panel's title room
+// counts only under a manager's title bar (app/WindowLayout.cpp); how the
+// modes' panels fill their column and fit their bound, by their contents
 // (platform/glui/GLUIPlacement.cpp); full screen without a manager, by the
 // window system (platform/SysWindowStacking.cpp).
 #pragma once
 
 #include <vector>
 
-#include "glf/TextPlacement.h"
 #include "platform/glui/glui.h"
 
 // A window's box. Which box it holds is in each name: a window's own (where
@@ -98,7 +97,7 @@ struct sHelperPlacement {
   bool modeColumnKeptAbove = false;       // the column stands over the game window
   std::vector<sPlacedHelper> modePanels;  // the ones the player placed, in the input's order
   int controlPanelTitleRoom = 0;          // the widest the control panel may grow to show its title
-  sRect2D coveredArea;  // the strip's part over the game window, in its own pixels; what menus and labels keep clear of
+  sWindowBox coveredArea;  // the strip's part over the game window, in its own pixels (empty: none); what menus and labels keep clear of
   eStripPlace stripPlace = eStripPlace::RightOfGame;  // the rule that placed the strip
   eDebugPlace debugPlace = eDebugPlace::BesideStrip;  // and the debug window
 };

@@ -202,7 +202,8 @@ void ApplyLayout(cHelperTracking& placement, const sHelperPlacement& layout,
     for (GLUI* helper : GLUI_Master.shown_panels())
       if (IsModePanel(helper) && !placement.seen[helper->get_glut_window_id()].placedByPlayer)
         Sys_RaiseWindow(helper->get_glut_window_id());
-  SetCoveredArea2D(layout.coveredArea);
+  const sWindowBox& covered = layout.coveredArea;
+  SetCoveredArea2D({covered.x, covered.y, covered.x + covered.width, covered.y + covered.height});
   placement.layout = layout;
 }
 

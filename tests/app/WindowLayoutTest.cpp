@@ -255,7 +255,7 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
       auto onTheScreen = [&](const sWindowBox& box) {
         return box.x >= 0 && box.x + box.width <= c.screen.width && box.y >= 0 && box.y + box.height <= c.screen.height;
       };
-      const sRect2D& covered = layout.coveredArea;
+      const sWindowBox& covered = layout.coveredArea;
       for (size_t m = 0; m < modes.size(); ++m) {
         SCOPED_TRACE(::testing::Message() << c.screen.width << "x" << c.screen.height << " of " << right
                                           << (c.twoMonitors ? " -twomonitors" : "")
@@ -286,10 +286,10 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
                                 std::min(windows[i].x + windows[i].width, game.x + game.width) - game.x,
                                 std::min(windows[i].y + windows[i].height, game.y + game.height) - game.y};
           if (i >= kPanel && !over.IsEmpty()) {
-            EXPECT_TRUE(over.x0 >= covered.x0 && over.x1 <= covered.x1 && over.y0 >= covered.y0 &&
-                        over.y1 <= covered.y1)
-                << "window " << i << " outside the covered area " << covered.x0 << "," << covered.y0 << " "
-                << covered.x1 << "," << covered.y1;
+            EXPECT_TRUE(over.x0 >= covered.x && over.x1 <= covered.x + covered.width && over.y0 >= covered.y &&
+                        over.y1 <= covered.y + covered.height)
+                << "window " << i << " outside the covered area " << covered.x << "," << covered.y << " "
+                << covered.width << "x" << covered.height;
           }
           if (!usable || (placed && i == kDebug)) continue;
           for (const sWindowBox& part : drawn)

@@ -4,6 +4,7 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -138,7 +139,8 @@ TEST(CivPanels, ADraggedPanelStaysWhereThePlayerPutItWhenTheGameWindowMoves) {
     cStartedProgram program({"-noautopause", "-civmode"});
     const int view = GetCivKinestheticPanel()->get_glut_window_id(), debug = GetCivDebugPanel()->get_glut_window_id();
     auto playUntil = [&program](const std::function<bool()>& done) {
-      for (int frame = 0; frame < 400; ++frame) {  // 20 s on the game's clock
+      for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+           std::chrono::steady_clock::now() < deadline;) {
         glutMainLoopEvent();
         program.Frame(50);
         if (done()) return true;
