@@ -242,12 +242,10 @@ bool DebugBesideStrip(const sLayoutFacts& f, const sStrip& strip, sHelperPlaceme
   return true;
 }
 
-// Under the game window where that shows the newest rows, left of a strip right of it.
+// Under the game window where that shows the newest rows, as wide as it.
 bool DebugUnderGame(const sLayoutFacts& f, const sStrip& strip, sHelperPlacement& out) {
   const sWindowBox& shown = f.gameShown;
-  const int stripLeft =
-      strip.place == eStripPlace::RightOfGame ? strip.x - kWindowGap - f.frameWidth - shown.x : kMaxDebugWidth;
-  const int width = std::min({shown.width - f.frameWidth, kMaxDebugWidth, stripLeft});
+  const int width = std::min(shown.width - f.frameWidth, kMaxDebugWidth);
   if (strip.place == eStripPlace::UnderGame || strip.place == eStripPlace::AboveGame ||
       f.freeUnder.height - f.frameHeight < f.newestRowsHeight || IsEmpty(shown) || width < kMinNarrowDebugWidth)
     return false;

@@ -115,6 +115,9 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
       {.screen = {640, 480, 640}, .places = {S::OverGameToItsBottom, D::BesideStripBottom}, .wideColumn = true,
        .elseUnder = {{&kBare, kOverBesideBottom}}},
       {.screen = {320, 240, 320}, .places = {S::OverGameToItsBottom, D::UnderColumn}},
+      // Less of the game window showing than the strip is wide: the strip reaches left over it.
+      {.screen = {320, 240, 320}, .places = {S::OverGameToItsBottom, D::UnderColumn}, .kind = kGiven,
+       .game = {200, 0, 300, 240}, .manager = &kBare},
       {.screen = {1366, 768, 1366}, .places = kRightAtBottom, .twoMonitors = true},
       // Under the game window room for the newest rows, not for them and a frame.
       {.screen = {1280, 960, 1280}, .places = kRightAtBottom, .elseUnder = {{&kBare, {S::RightOfGame, D::UnderGame}}}},
@@ -156,6 +159,14 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
        .game = {0, 400, 2520, 300}, .manager = &kBare, .wideColumn = true},
       {.screen = {2560, 1440, 2560}, .places = {S::AboveGame, D::BesideStrip}, .kind = kGiven,
        .game = {0, 800, 2520, 200}, .manager = &kBare, .wideColumn = true},
+      // Short free spaces above and under a wide game window: side by side in the taller.
+      {.screen = {1280, 720, 1280}, .places = kSideBySide, .kind = kGiven, .game = {0, 220, 1240, 260},
+       .manager = &kBare, .wideColumn = true},
+      {.screen = {1280, 720, 1280}, .places = kSideBySide, .kind = kGiven, .game = {0, 240, 1240, 260},
+       .manager = &kBare, .wideColumn = true},
+      // Wholly off the first monitor: all of it is free space right of the game window.
+      {.screen = {1366, 768, 1366}, .places = kRightBeside, .kind = kGiven, .game = {1400, 100, 700, 500},
+       .manager = &kBare, .wideColumn = true},
       // At the screen's right, 300 pixels of it showing: the strip beside it, left of it.
       {.screen = {1366, 768, 1366}, .places = kLeftBeside, .kind = kGiven, .game = {1066, 100, 700, 500},
        .manager = &kBare, .wideColumn = true},
@@ -184,6 +195,9 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
        .manager = &kBare, .wideColumn = true},
       {.screen = {1280, 720, 1280}, .places = kSideBySide, .kind = kGiven, .game = {1, 20, 1240, 380},
        .manager = &kOpenbox, .wideColumn = true},
+      // A narrow screen: the strip under the game window, the debug window at its bottom, not under the game too.
+      {.screen = {640, 1024, 640}, .places = {S::UnderGame, D::AtStripBottom}, .kind = kGiven,
+       .game = {0, 0, 600, 400}, .manager = &kBare, .wideColumn = true},
       // No room for the strip anywhere clear: over the debug lines, the debug window under the game.
       {.screen = {1024, 600, 1024}, .places = {S::OverGameToItsBottom, D::UnderGame}, .kind = kGiven,
        .game = {0, 0, 1000, 420}, .manager = &kBare, .wideColumn = true, .roomToKeepClear = false},
@@ -285,7 +299,8 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
           const sRect2D over = {std::max(windows[i].x, game.x) - game.x, std::max(windows[i].y, game.y) - game.y,
                                 std::min(windows[i].x + windows[i].width, game.x + game.width) - game.x,
                                 std::min(windows[i].y + windows[i].height, game.y + game.height) - game.y};
-          if (i >= kPanel && !over.IsEmpty()) {
+          const bool ofTheStrip = i >= kPanel || (i == kDebug && layout.debugPlace == eDebugPlace::AtStripBottom);
+          if (ofTheStrip && !over.IsEmpty()) {
             EXPECT_TRUE(over.x0 >= covered.x && over.x1 <= covered.x + covered.width && over.y0 >= covered.y &&
                         over.y1 <= covered.y + covered.height)
                 << "window " << i << " outside the covered area " << covered.x << "," << covered.y << " "
@@ -348,13 +363,29 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
           if (frames == manager) expected = places;
         EXPECT_EQ(layout.stripPlace, expected.strip);
         EXPECT_EQ(layout.debugPlace, expected.debug);
-        // Beside the game window, next to what shows of it.
+        // Beside the game window, next to what shows of it, level with its top where the strip fits there.
         const GLUI_PanelColumn& column = layout.modeColumn;
+        const int stripHeight = panel.height + kWindowGap + GLUI_LeastColumnHeight(kMostModePanels, ends);
+        const int gameBottom = std::min(gameOuter.y + gameOuter.height, c.screen.height);
+        if (expected.strip == S::RightOfGame || expected.strip == S::LeftOfGame) {
+          EXPECT_EQ(panel.y, std::clamp(gameOuter.y, 0, c.screen.height - stripHeight));
+        }
         if (expected.strip == S::RightOfGame) {
-          EXPECT_EQ(column.x, std::min(gameOuter.x + gameOuter.width, right) + kWindowGap);
+          EXPECT_EQ(column.x, gameOuter.x >= right ? 0 : std::min(gameOuter.x + gameOuter.width, right) + kWindowGap);
         }
         if (expected.strip == S::LeftOfGame) {
           EXPECT_EQ(column.x + column.width, std::max(gameOuter.x, 0) - kWindowGap);
+        }
+        // Side by side, in the taller free space.
+        if (expected.strip == S::SideBySide) {
+          EXPECT_EQ(panel.y >= gameBottom, c.screen.height - gameBottom >= gameOuter.y);
+        }
+        // Down to the game window's bottom, over its goal bar, then its title bar, only where there is no room below.
+        if (expected.strip == S::OverGameToItsBottom && Overlap(panel, drawn[1])) {
+          EXPECT_LT(gameBottom - (drawn[1].y + drawn[1].height + kWindowGap / 2), stripHeight);
+        }
+        if (expected.strip == S::OverGameToItsBottom && Overlap(panel, drawn[0])) {
+          EXPECT_LT(gameBottom - std::max(game.y, 0), stripHeight);
         }
         // Under it, a task bar's room left below the debug window, as much of it as its newest rows leave.
         if (expected.debug == D::UnderGame) {
