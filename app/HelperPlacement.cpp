@@ -1,6 +1,7 @@
 #include "app/HelperPlacement.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "app/FrameLoop.h"
@@ -114,20 +115,22 @@ std::optional<sStripRoom> StripLeftOfGame(const sLayoutFacts& f) {
   return sStripRoom{eStripPlace::LeftOfGame, f.freeLeft};
 }
 
-// The taller of the two first.
+// The free spaces under and above the game window, the taller first.
+std::array<sStripRoom, 2> UnderAndAboveTallerFirst(const sLayoutFacts& f) {
+  const sStripRoom under = {eStripPlace::UnderGame, f.freeUnder}, above = {eStripPlace::AboveGame, f.freeAbove};
+  if (f.freeUnder.height >= f.freeAbove.height) return {under, above};
+  return {above, under};
+}
+
 std::optional<sStripRoom> StripUnderOrAboveGame(const sLayoutFacts& f) {
-  const bool underFirst = f.freeUnder.height >= f.freeAbove.height;
-  for (const bool under : {underFirst, !underFirst}) {
-    const sWindowBox& space = under ? f.freeUnder : f.freeAbove;
-    if (HoldsStrip(f, space)) return sStripRoom{under ? eStripPlace::UnderGame : eStripPlace::AboveGame, space};
-  }
+  for (const sStripRoom& free : UnderAndAboveTallerFirst(f))
+    if (HoldsStrip(f, free.room)) return free;
   return std::nullopt;
 }
 
 std::optional<sStripRoom> StripSideBySide(const sLayoutFacts& f) {
-  const bool underFirst = f.freeUnder.height >= f.freeAbove.height;
-  for (const sWindowBox& space : {underFirst ? f.freeUnder : f.freeAbove, underFirst ? f.freeAbove : f.freeUnder})
-    if (HoldsSideBySide(f, space)) return sStripRoom{eStripPlace::SideBySide, space};
+  for (const sStripRoom& free : UnderAndAboveTallerFirst(f))
+    if (HoldsSideBySide(f, free.room)) return sStripRoom{eStripPlace::SideBySide, free.room};
   return std::nullopt;
 }
 
