@@ -210,10 +210,7 @@ std::string ApplyCommandLineOptions(int argc, char** argv, std::string savedGame
   for (int i = 1; i < argc; ++i) {
     const char* arg = argv[i];
     if (!strcmp(arg, "-nosound")) gSoundEnabled = 0;
-    if (!strcmp(arg, "-twomonitors")) {
-      gPanelX = Sys_PrimaryMonitorWidth();  // the screen spans every monitor; the second starts here
-      seen.twoMonitors = true;
-    }
+    if (!strcmp(arg, "-twomonitors")) seen.twoMonitors = true;
     if (!strcmp(arg, "-fullscreen")) seen.fullScreen = true;
     if (!strcmp(arg, "-noedgescroll")) SetCameraEdgeScroll(false);
     if (!strcmp(arg, "-tribemode")) RequestMode(gTribeGameMode, seen, savedGameName);
@@ -330,12 +327,10 @@ int AppStartup(int argc, char** argv) {
   SetCameraEdgeScroll(Sys_IniFindInt(ini, "game", "edge_scroll", 1) != 0);
 
   gPendingGameMode = nullptr;
-  gPanelX = glutGet(GLUT_WINDOW_WIDTH) + glutGet(GLUT_WINDOW_X);
 
   cStartupOptions seen;
   savedGameName = ApplyCommandLineOptions(argc, argv, savedGameName, seen);
 
-  gPanelY = glutGet(GLUT_WINDOW_Y);
   BuildControlPanel();
 
   gAppKeyBindings.RegisterAction("ROTATE_CAMERA", &gAppInputHandler);

@@ -32,7 +32,7 @@ struct sHelperSeen {
 };
 
 // What start-up measured and placed, for placing the helpers again.
-struct cHelperPlacement {
+struct cHelperTracking {
   bool known = false;
   bool twoMonitors = false;
   sWindowFrame frame;    // the helpers' frames, measured at start-up
@@ -45,8 +45,8 @@ struct cHelperPlacement {
   uint32_t placements = 0;
 };
 
-cHelperPlacement& Placement() {
-  static cHelperPlacement placement;
+cHelperTracking& Placement() {
+  static cHelperTracking placement;
   return placement;
 }
 
@@ -87,7 +87,7 @@ bool IsModePanel(const GLUI* helper) {
 // Which shown helpers the player moved (or, the debug window, resized) since
 // the game last placed them: each one's box is held against the one it took
 // once the game's own last move of it was carried out.
-void LookAtHelpers(cHelperPlacement& placement) {
+void LookAtHelpers(cHelperTracking& placement) {
   const uint32_t now = Sys_Milliseconds();
   const sWindowFrame& frame = placement.frame;
   std::map<int, bool> shown;
@@ -101,9 +101,9 @@ void LookAtHelpers(cHelperPlacement& placement) {
       seen.settling = true, seen.askedAt = now;
     }
     const sWindowBox box = GlutWindowBox(window);
-    const bool sized = window == DebugWindowId();  // the panels take their contents' size
-    auto same = [sized](const sWindowBox& a, const sWindowBox& b) {
-      return a.x == b.x && a.y == b.y && (!sized || (a.width == b.width && a.height == b.height));
+    const bool isDebugWindow = window == DebugWindowId();  // its size is placed too; the panels take their contents'
+    auto same = [isDebugWindow](const sWindowBox& a, const sWindowBox& b) {
+      return a.x == b.x && a.y == b.y && (!isDebugWindow || (a.width == b.width && a.height == b.height));
     };
     if (!seen.known) {
       seen.known = true, seen.settled = box;
@@ -133,7 +133,7 @@ bool AnyHelperSettling() {
   return false;
 }
 
-sHelperPlacementInput GatherInput(const cHelperPlacement& placement, const sWindowBox& game,
+sHelperPlacementInput GatherInput(const cHelperTracking& placement, const sWindowBox& game,
                                   const sWindowFrame& gameFrame, std::vector<GLUI*>* playerPlacedModePanels) {
   sHelperPlacementInput input;
   input.screen = MeasureScreen();
@@ -161,34 +161,36 @@ sHelperPlacementInput GatherInput(const cHelperPlacement& placement, const sWind
 // are tool windows of the game window for good (above it, minimized with it);
 // those standing over it are raised at once where the game window just came
 // up over them. The game's menus and labels keep clear of the strip's part over it.
-void ApplyLayout(cHelperPlacement& placement, const sHelperPlacement& layout,
+void ApplyLayout(cHelperTracking& placement, const sHelperPlacement& layout,
                  const std::vector<GLUI*>& playerPlacedModePanels, bool raise) {
   const uint32_t now = Sys_Milliseconds();
   const bool first = placement.placements == 0;
-  auto place = [&](int window, const sPlacedHelper& helper, bool sized) {
+  auto place = [&](int window, const sPlacedHelper& helper, bool isDebugWindow) {
     sHelperSeen& seen = placement.seen[window];
     const sWindowBox& was = seen.placedByPlayer ? seen.playerBox : seen.asked;
     const bool moved = helper.box.x != was.x || helper.box.y != was.y ||
-                       (sized && (helper.box.width != was.width || helper.box.height != was.height));
+                       (isDebugWindow && (helper.box.width != was.width || helper.box.height != was.height));
     if (moved || first) {
       seen.known = true, seen.settled = GlutWindowBox(window);
-      if (sized) {
+      if (isDebugWindow) {
         MoveDebugWindowView(helper.box.x, helper.box.y, helper.box.width, helper.box.height);
       } else {
         glutSetWindow(window);
         glutPositionWindow(helper.box.x, helper.box.y);
       }
-      seen.asked = sized ? helper.box : sWindowBox{helper.box.x, helper.box.y, 0, 0};
+      seen.asked = isDebugWindow ? helper.box : sWindowBox{helper.box.x, helper.box.y, 0, 0};
       if (seen.placedByPlayer) seen.playerBox = helper.box;
       seen.settling = true, seen.askedAt = now;
       placement.changedAt = now;
     }
     // Made tool windows of a game window standing over them (it was just
     // maximized and raised), they come up over it at once, not at its next click.
+    // When to raise needs what was applied last, which only this side holds.
     if (helper.keptAbove && (raise || !seen.keptAbove)) Sys_RaiseWindow(window);
     seen.keptAbove = helper.keptAbove;
   };
   // Its width within its new room before it moves there: a manager may fit a move on the screen at the old width.
+  // Only under a manager's title bar: the toolkit sizes an untitled panel to its contents.
   if (placement.frame.top > 0) gControlPanel->show_title_within(layout.controlPanelTitleRoom);  // a manager's title bar
   place(gControlPanel->get_glut_window_id(), layout.controlPanel, false);
   if (DebugWindowId() > 0) place(DebugWindowId(), layout.debugWindow, true);
@@ -200,7 +202,8 @@ void ApplyLayout(cHelperPlacement& placement, const sHelperPlacement& layout,
     for (GLUI* helper : GLUI_Master.shown_panels())
       if (IsModePanel(helper) && !placement.seen[helper->get_glut_window_id()].placedByPlayer)
         Sys_RaiseWindow(helper->get_glut_window_id());
-  SetCoveredArea2D(layout.coveredArea);
+  const sWindowBox& covered = layout.coveredArea;
+  SetCoveredArea2D({covered.x, covered.y, covered.x + covered.width, covered.y + covered.height});
   placement.layout = layout;
 }
 
@@ -219,12 +222,13 @@ sWindowBox GlutWindowBox(int window) {
   return box;
 }
 
-// gPanelX, gPanelY end as the control panel's place, and below it, for the modes that read them.
+// gPanelX, gPanelY end as the column's top: a mode's panel (the fly/swim mode's)
+// opens there before the column takes it after its first frame.
 // The frame is measured before the game window is made full-screen, which takes
 // its frame away: the helpers keep theirs.
 void PlaceStartupWindows(bool twoMonitors, bool fullScreen) {
   GLUI_PumpFrame();  // the control panel takes its controls' size when first drawn
-  cHelperPlacement& placement = Placement();
+  cHelperTracking& placement = Placement();
   placement.frame = MeasureWindowFrame();
   placement.twoMonitors = twoMonitors;
   gControlPanel->get_size(&placement.panelSize.width, &placement.panelSize.height);
@@ -242,8 +246,8 @@ void PlaceStartupWindows(bool twoMonitors, bool fullScreen) {
   const sHelperPlacement layout = LayOutHelpers(input);
   ApplyLayout(placement, layout, none, false);
   ++placement.placements;
-  gPanelX = layout.controlPanel.box.x;
-  gPanelY = layout.controlPanel.box.y + 100 + placement.panelSize.height;
+  gPanelX = layout.modeColumn.x;
+  gPanelY = layout.modeColumn.y;
   placement.known = true;
   placement.game = fitted;
   GLUI_Master.set_panels_moved_func(NoteHelperMoved);
@@ -260,7 +264,7 @@ void NoteGameWindowBoxChanged() {
 uint32_t GetHelperPlacements() { return Placement().placements; }
 
 bool HelperPlacementSettled() {
-  const cHelperPlacement& placement = Placement();
+  const cHelperTracking& placement = Placement();
   return placement.known && !placement.gameChanged && !placement.helperMoved && !AnyHelperSettling() &&
          GlutWindowBox(gMainWindow) == placement.game;
 }
@@ -269,7 +273,7 @@ bool HelperPlacementSettled() {
 // the game window's box looked at, and the helpers. A helper moved (by hand,
 // or by a placement) has only where it stands looked at again.
 void FollowGameWindowBox() {
-  cHelperPlacement& placement = Placement();
+  cHelperTracking& placement = Placement();
   if (!placement.known || !(placement.gameChanged || placement.helperMoved || AnyHelperSettling()) ||
       Sys_Milliseconds() - placement.changedAt < kHelpersSettleMs)
     return;

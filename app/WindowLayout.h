@@ -22,7 +22,9 @@ void PlaceStartupWindows(bool twoMonitors, bool fullScreen = false);
 constexpr uint32_t kHelpersSettleMs = 250;
 void NoteGameWindowBoxChanged();       // the game window's reshape and position callbacks
 void FollowGameWindowBox();            // each frame, paused or not: places the helpers once a change settled
-uint32_t GetHelperPlacements();        // how often the helpers were placed, start-up's included
+// The placements for a box of the game window: start-up's, then one for each
+// new box once it settled (not those that only follow a helper's move).
+uint32_t GetHelperPlacements();
 // No change heard of waits, and the helpers were placed for the game window's box.
 bool HelperPlacementSettled();
 sWindowBox GlutWindowBox(int window);  // where GLUT says a window of its stands: its own box

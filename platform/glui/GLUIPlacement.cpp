@@ -4,6 +4,9 @@
 // column: each under those placed so far that are still shown, so the panels
 // of the current mode never cover one another, and where the column is too
 // small for them they are cut to it and scroll rather than run out of it.
+// Where the column stands is the helpers' placement's (app/HelperPlacement.cpp);
+// how its panels fill it is decided here, where their contents' sizes are
+// known, which change as they draw.
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -30,6 +33,8 @@ cDefaultPlacement& Placement() {
 
 }  // namespace
 
+// A panel's fit to its bound in the column: as the column is stacked, and at
+// each frame as its contents grow (GLUIWindows.cpp).
 void GLUI_Layer::FitWithin(int& width, int& height, int maxWidth, int maxHeight) {
   if (maxWidth > 0 && width > maxWidth) {
     width = maxWidth;

@@ -261,9 +261,11 @@ struct GLUI_PanelColumn {
   bool operator==(const GLUI_PanelColumn&) const = default;
 };
 
+// A window's box on the screen. A panel's: where its frame's top-left goes,
+// and the window's own size.
 struct GLUI_PanelBox {
-  int x = 0, y = 0;               // where the frame's top-left goes
-  int width = 0, height = 0;      // the window's own size
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const GLUI_PanelBox&) const = default;
 };
 
 // Where panels whose contents take the given sizes stand in the column, in

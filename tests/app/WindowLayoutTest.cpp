@@ -44,44 +44,19 @@ static const sManagerFrames kOpenbox = {"openbox", {1, 1, 20, 5}, {0, 0, 19, 0}}
 static const sManagerFrames kXfwm4 = {"xfwm4", {5, 5, 29, 5}, {0, 0, 24, 0}};
 static const sManagerFrames kMetacity = {"metacity", {0, 0, 42, 0}, {0, 0, 42, 0}};
 
-// Faults mended: with a window manager the debug window covered half the
-// control panel, each panel's title bar covered the bottom of the one above,
-// and the modes' panels, wider than the control panel, opened over the debug
-// window's text; on screens from 1280x720 to 1600x900 the debug window went
-// under a game window that left no room there, off the screen's bottom, the
-// civ panels ran past the right edge of a 1280 pixels wide screen (a window
-// manager pulled them back over the game window), and a framed game window as
-// tall as the screen ran past its bottom; "-twomonitors" with one monitor put
-// the debug window and the panels past the screen's right edge. A click (a
-// manager raises the window clicked) put the debug window over the modes'
-// panels, or the game over the helpers standing on it; at 320x240 and 640x480
-// the civ panels covered each other. Without a window manager nothing gave
-// the game window the focus, and the automatic pause held the game from its
-// first frame until it was clicked. A full-screen game window covered every
-// helper on screens it did not fill before (1920x1080). A game window resized
-// too wide for the strip beside it, with room under it for the debug window,
-// had the strip over it and the helpers not kept above it.
-// At boxes the player gave the game window: the strip stood on its title bar
-// and over the goal bar, and the debug window over the debug lines, where the
-// strip had little room over it (900x600 at 466,25 under openbox, a window
-// maximized horizontally, (W-40)x400 at 0,0, metacity's tall title bar); the
-// debug window ran off the screen beside a game window moved mostly off it,
-// kept its old width where a new one came out negative, or covered what showed
-// of a game window low on the screen while the screen above was empty. Every
-// helper was kept above the game window when any stood over it, and one the
-// player had moved went back at the next change of its box. Maximized, the
-// covered area began a title bar's height below the control panel's top.
-//
 // Every screen and box, under each manager, with each mode's panels stacked
-// in their column, before any click and after one in each window: every
-// window on the screen (within one monitor), no title bar, the command box
-// nor (from 800x600 up) the control panel, the newest lines or half a panel
-// covered, and from 800x600 up no helper over another nor over the game
-// window's title bar, goal bar or debug lines; from 1280x720 up no window
-// over another unless the game window leaves the strip no room beside it.
-// Each helper is raised above the game window exactly where it stands over
-// it, and the strip's part over it is the area menus and labels keep clear of.
-// A helper the player placed stays there, moved just onto the screen.
+// in their column, before any click and after one in each window: the place
+// each rule picks for the strip and the debug window; every window on the
+// screen (within one monitor), no title bar, the command box nor (from
+// 800x600 up) the control panel, the newest lines or half a panel covered,
+// and from 800x600 up no helper over another nor over the game window's title
+// bar, goal bar or debug lines; from 1280x720 up no window over another
+// unless the game window leaves the strip no room beside it. A strip beside
+// the game window stands next to it, and a debug window under it leaves a
+// task bar's room where its newest rows do. Each helper is raised above the
+// game window exactly where it stands over it, and the strip's part over it
+// is the area menus and labels keep clear of. A helper the player placed
+// stays there, moved just onto the screen.
 // The game started on each screen of one monitor: every panel is a tool
 // window of the game's, wherever it stands (a click in the game leaves them
 // above it, and they minimize with it). The game window has the focus.
@@ -92,67 +67,144 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
   const std::vector<std::vector<GLUI_PanelBox>> modes = {
       {}, kCivPanels, {{0, 0, 254, 254}}, {{0, 0, 212, 104}}, {{0, 0, 110, 35}}};
   enum eGameBox { kStarted, kFullScreen, kMaximized, kGiven };
-  const struct {
+  using S = eStripPlace;
+  using D = eDebugPlace;
+  struct sPlaces {
+    eStripPlace strip;
+    eDebugPlace debug;
+  };
+  struct sRow {
     sScreenArea screen;
-    bool twoMonitors;
-    bool wideColumn;  // the screen leaves the column its whole width
+    sPlaces places;  // where the rules put the strip and the debug window
     eGameBox kind = kStarted;
-    sWindowBox game = {0, 0, 1024, 768};   // started: the window's size before start-up cuts it; given: its box
+    sWindowBox game = {0, 0, 1024, 768};      // started: the window's size before start-up cuts it; given: its box
     const sManagerFrames* manager = nullptr;  // given boxes: under this one (else every one)
     sWindowFrame gameFrame = {};              // given boxes: the game window's own, where not the manager's
     sWindowBox placed = {};  // where the player put the debug window (its frame's top-left), if they did
-    bool roomToKeepClear = true;  // the strip has room clear of the goal bar and the debug lines somewhere
-  } cases[] = {{{1280, 720, 1280}, false, false},  {{1280, 800, 1280}, false, false},
-               {{1366, 768, 1366}, false, false},   {{1440, 900, 1440}, false, true},
-               {{1536, 864, 1536}, false, true},   {{1600, 900, 1600}, false, true},
-               {{1280, 1024, 1280}, false, false}, {{1680, 1050, 1680}, false, true},
-               {{1920, 1080, 1920}, false, true},  {{2560, 1440, 2560}, false, true},
-               {{3840, 2160, 3840}, false, true},  {{3840, 1080, 1920}, true, true},
-               {{3840, 1080, 1920}, false, true},  {{2560, 1024, 1280}, true, true},
-               {{3286, 1080, 1366}, true, true},   {{1024, 768, 1024}, false, true},
-               {{1024, 600, 1024}, false, true},   {{800, 600, 800}, false, true},
-               {{640, 480, 640}, false, true},     {{320, 240, 320}, false, false},
-               {{1366, 768, 1366}, true, false},
-               // Under the game window room for the newest rows, not for them and a frame.
-               {{1280, 960, 1280}, false, false},
-               {{1366, 768, 1366}, false, true, kFullScreen}, {{1920, 1080, 1920}, false, true, kFullScreen},
-               {{3840, 1080, 1920}, true, true, kFullScreen},
-               {{1366, 768, 1366}, false, true, kMaximized}, {{1920, 1080, 1920}, false, true, kMaximized},
-               {{1280, 720, 1280}, false, true, kMaximized}, {{1024, 768, 1024}, false, true, kMaximized},
-               // Resized by the player: too wide for the strip beside it, room for the debug window under it.
-               {{1280, 1024, 1280}, false, false, kStarted, {0, 0, 1240, 600}},
-               // Resized and moved by the player: a window shorter than the screen, then one cut at a side.
-               {{1366, 768, 1366}, false, true, kGiven, {466, 25, 900, 600}, &kOpenbox},
-               {{1366, 768, 1366}, false, true, kGiven, {466, 25, 900, 500}, &kOpenbox},
-               {{1366, 768, 1366}, false, true, kGiven, {466, 25, 900, 640}, &kOpenbox},
-               {{1280, 720, 1280}, false, true, kGiven, {419, 105, 860, 610}, &kOpenbox},
-               {{1280, 720, 1280}, false, true, kGiven, {419, 105, 860, 610}, &kXfwm4},
-               {{1280, 720, 1280}, false, true, kGiven, {419, 105, 860, 610}, &kMetacity},
-               // Maximized horizontally: openbox takes the side edges away.
-               {{1366, 768, 1366}, false, true, kGiven, {0, 25, 1366, 300}, &kOpenbox, {0, 0, 20, 5}},
-               {{1366, 768, 1366}, false, true, kGiven, {0, 0, 1326, 400}, &kBare},
-               {{1920, 1080, 1920}, false, true, kGiven, {0, 0, 1880, 400}, &kBare},
-               {{1366, 768, 1366}, false, true, kGiven, {1066, 100, 700, 500}, &kBare},
-               {{1366, 768, 1366}, false, true, kGiven, {-300, 100, 700, 500}, &kBare},
-               {{1024, 768, 1024}, false, true, kGiven, {724, 100, 700, 500}, &kBare},
-               {{1024, 768, 1024}, false, true, kGiven, {-300, 100, 700, 500}, &kBare},
-               {{1280, 1024, 1280}, false, true, kGiven, {980, 100, 700, 500}, &kBare},
-               {{1920, 1080, 1920}, false, true, kGiven, {1620, 100, 700, 500}, &kBare},
-               {{1366, 768, 1366}, false, true, kGiven, {1066, 20, 700, 500}, &kOpenbox},
-               // Full screen left under openbox: 1024x768 at y=20, its bottom off the screen.
-               {{1366, 768, 1366}, false, true, kGiven, {1, 20, 1024, 768}, &kOpenbox},
-               {{1280, 720, 1280}, false, true, kGiven, {0, 520, 1280, 720}, &kBare},
-               {{1366, 768, 1366}, false, true, kGiven, {300, 200, 700, 500}, &kOpenbox},
-               // Short free space under a wide game window: the control panel, the column and the
-               // debug window side by side.
-               {{1280, 720, 1280}, false, true, kGiven, {0, 0, 1240, 400}, &kBare},
-               {{1280, 720, 1280}, false, true, kGiven, {1, 20, 1240, 380}, &kOpenbox},
-               // No room for the strip anywhere clear: over the debug lines, the debug window under the game.
-               {{1024, 600, 1024}, false, true, kGiven, {0, 0, 1000, 420}, &kBare, {}, {}, false},
-               // The debug window the player dragged over a restored game window, and one dragged
-               // partly off the screen.
-               {{1366, 768, 1366}, false, false, kStarted, {0, 0, 1024, 768}, nullptr, {}, {300, 300, 500, 300}},
-               {{1366, 768, 1366}, false, false, kStarted, {0, 0, 1024, 768}, nullptr, {}, {-200, 500, 400, 300}}};
+    bool twoMonitors = false;
+    bool wideColumn = false;        // the screen leaves the column its whole width
+    bool roomToKeepClear = true;    // the strip has room clear of the goal bar and the debug lines somewhere
+    std::vector<std::pair<const sManagerFrames*, sPlaces>> elseUnder = {};  // other places under these frames
+  };
+  const sPlaces kRightAtBottom = {S::RightOfGame, D::AtStripBottom}, kOverAtBottom = {S::OverGame, D::AtStripBottom};
+  const sPlaces kOverBesideBottom = {S::OverGame, D::BesideStripBottom};
+  const sPlaces kSecond = {S::SecondMonitor, D::SecondMonitor}, kSideBySide = {S::SideBySide, D::SideBySide};
+  const sPlaces kRightBeside = {S::RightOfGame, D::BesideStrip}, kLeftBeside = {S::LeftOfGame, D::BesideStrip};
+  const sRow cases[] = {
+      {.screen = {1280, 720, 1280}, .places = kRightAtBottom},
+      {.screen = {1280, 800, 1280}, .places = kRightAtBottom},
+      {.screen = {1366, 768, 1366}, .places = kRightAtBottom},
+      {.screen = {1440, 900, 1440}, .places = kRightAtBottom, .wideColumn = true},
+      {.screen = {1536, 864, 1536}, .places = kRightAtBottom, .wideColumn = true},
+      {.screen = {1600, 900, 1600}, .places = kRightAtBottom, .wideColumn = true},
+      {.screen = {1280, 1024, 1280}, .places = {S::RightOfGame, D::UnderGame}},
+      {.screen = {1680, 1050, 1680}, .places = {S::RightOfGame, D::UnderGame}, .wideColumn = true},
+      {.screen = {1920, 1080, 1920}, .places = kRightBeside, .wideColumn = true},
+      {.screen = {2560, 1440, 2560}, .places = kRightBeside, .wideColumn = true},
+      {.screen = {3840, 2160, 3840}, .places = kRightBeside, .wideColumn = true},
+      {.screen = {3840, 1080, 1920}, .places = kSecond, .twoMonitors = true, .wideColumn = true},
+      {.screen = {3840, 1080, 1920}, .places = kRightBeside, .wideColumn = true},
+      {.screen = {2560, 1024, 1280}, .places = kSecond, .twoMonitors = true, .wideColumn = true},
+      {.screen = {3286, 1080, 1366}, .places = kSecond, .twoMonitors = true, .wideColumn = true},
+      {.screen = {1024, 768, 1024}, .places = kOverAtBottom, .wideColumn = true,
+       .elseUnder = {{&kMetacity, kOverBesideBottom}}},
+      {.screen = {1024, 600, 1024}, .places = kOverBesideBottom, .wideColumn = true,
+       .elseUnder = {{&kBare, kOverAtBottom}}},
+      {.screen = {800, 600, 800}, .places = kOverBesideBottom, .wideColumn = true,
+       .elseUnder = {{&kBare, kOverAtBottom}}},
+      {.screen = {640, 480, 640}, .places = {S::OverGameToItsBottom, D::BesideStripBottom}, .wideColumn = true,
+       .elseUnder = {{&kBare, kOverBesideBottom}}},
+      {.screen = {320, 240, 320}, .places = {S::OverGameToItsBottom, D::UnderColumn}},
+      // Less of the game window showing than the strip is wide: the strip reaches left over it.
+      {.screen = {320, 240, 320}, .places = {S::OverGameToItsBottom, D::UnderColumn}, .kind = kGiven,
+       .game = {200, 0, 300, 240}, .manager = &kBare},
+      {.screen = {1366, 768, 1366}, .places = kRightAtBottom, .twoMonitors = true},
+      // Under the game window room for the newest rows, not for them and a frame.
+      {.screen = {1280, 960, 1280}, .places = kRightAtBottom, .elseUnder = {{&kBare, {S::RightOfGame, D::UnderGame}}}},
+      {.screen = {1366, 768, 1366}, .places = kOverAtBottom, .kind = kFullScreen, .wideColumn = true},
+      {.screen = {1920, 1080, 1920}, .places = kOverAtBottom, .kind = kFullScreen, .wideColumn = true},
+      {.screen = {3840, 1080, 1920}, .places = kSecond, .kind = kFullScreen, .twoMonitors = true, .wideColumn = true},
+      {.screen = {1366, 768, 1366}, .places = kOverAtBottom, .kind = kMaximized, .wideColumn = true,
+       .elseUnder = {{&kMetacity, kOverBesideBottom}}},
+      {.screen = {1920, 1080, 1920}, .places = kOverAtBottom, .kind = kMaximized, .wideColumn = true},
+      {.screen = {1280, 720, 1280}, .places = kOverAtBottom, .kind = kMaximized, .wideColumn = true,
+       .elseUnder = {{&kXfwm4, kOverBesideBottom}, {&kMetacity, kOverBesideBottom}}},
+      {.screen = {1024, 768, 1024}, .places = kOverAtBottom, .kind = kMaximized, .wideColumn = true,
+       .elseUnder = {{&kMetacity, kOverBesideBottom}}},
+      // Resized by the player: too wide for the strip beside it, room for the debug window under it.
+      {.screen = {1280, 1024, 1280}, .places = kSideBySide, .game = {0, 0, 1240, 600},
+       .elseUnder = {{&kBare, {S::UnderGame, D::BesideStrip}}}},
+      // Resized and moved by the player: a window shorter than the screen, then one cut at a side.
+      {.screen = {1366, 768, 1366}, .places = {S::LeftOfGame, D::AtStripBottom}, .kind = kGiven,
+       .game = {466, 25, 900, 600}, .manager = &kOpenbox, .wideColumn = true},
+      {.screen = {1366, 768, 1366}, .places = {S::LeftOfGame, D::UnderGame}, .kind = kGiven,
+       .game = {466, 25, 900, 500}, .manager = &kOpenbox, .wideColumn = true},
+      {.screen = {1366, 768, 1366}, .places = {S::LeftOfGame, D::AtStripBottom}, .kind = kGiven,
+       .game = {466, 25, 900, 640}, .manager = &kOpenbox, .wideColumn = true},
+      {.screen = {1280, 720, 1280}, .places = {S::LeftOfGame, D::AtStripBottom}, .kind = kGiven,
+       .game = {419, 105, 860, 610}, .manager = &kOpenbox, .wideColumn = true},
+      {.screen = {1280, 720, 1280}, .places = {S::LeftOfGame, D::AtStripBottom}, .kind = kGiven,
+       .game = {419, 105, 860, 610}, .manager = &kXfwm4, .wideColumn = true},
+      {.screen = {1280, 720, 1280}, .places = {S::LeftOfGame, D::AtStripBottom}, .kind = kGiven,
+       .game = {419, 105, 860, 610}, .manager = &kMetacity, .wideColumn = true},
+      // Maximized horizontally: openbox takes the side edges away.
+      {.screen = {1366, 768, 1366}, .places = {S::UnderGame, D::BesideStrip}, .kind = kGiven,
+       .game = {0, 25, 1366, 300}, .manager = &kOpenbox, .gameFrame = {0, 0, 20, 5}, .wideColumn = true},
+      {.screen = {1366, 768, 1366}, .places = {S::UnderGame, D::BesideStrip}, .kind = kGiven,
+       .game = {0, 0, 1326, 400}, .manager = &kBare, .wideColumn = true},
+      {.screen = {1920, 1080, 1920}, .places = {S::UnderGame, D::BesideStrip}, .kind = kGiven,
+       .game = {0, 0, 1880, 400}, .manager = &kBare, .wideColumn = true},
+      // Free space above and under a wide game window, each holding the strip: the taller.
+      {.screen = {2560, 1440, 2560}, .places = {S::UnderGame, D::BesideStrip}, .kind = kGiven,
+       .game = {0, 400, 2520, 300}, .manager = &kBare, .wideColumn = true},
+      {.screen = {2560, 1440, 2560}, .places = {S::AboveGame, D::BesideStrip}, .kind = kGiven,
+       .game = {0, 800, 2520, 200}, .manager = &kBare, .wideColumn = true},
+      // Short free spaces above and under a wide game window: side by side in the taller.
+      {.screen = {1280, 720, 1280}, .places = kSideBySide, .kind = kGiven, .game = {0, 220, 1240, 260},
+       .manager = &kBare, .wideColumn = true},
+      {.screen = {1280, 720, 1280}, .places = kSideBySide, .kind = kGiven, .game = {0, 240, 1240, 260},
+       .manager = &kBare, .wideColumn = true},
+      // Wholly off the first monitor: all of it is free space right of the game window.
+      {.screen = {1366, 768, 1366}, .places = kRightBeside, .kind = kGiven, .game = {1400, 100, 700, 500},
+       .manager = &kBare, .wideColumn = true},
+      // At the screen's right, 300 pixels of it showing: the strip beside it, left of it.
+      {.screen = {1366, 768, 1366}, .places = kLeftBeside, .kind = kGiven, .game = {1066, 100, 700, 500},
+       .manager = &kBare, .wideColumn = true},
+      {.screen = {1366, 768, 1366}, .places = kRightBeside, .kind = kGiven, .game = {-300, 100, 700, 500},
+       .manager = &kBare, .wideColumn = true},
+      {.screen = {1024, 768, 1024}, .places = kLeftBeside, .kind = kGiven, .game = {724, 100, 700, 500},
+       .manager = &kBare, .wideColumn = true},
+      {.screen = {1024, 768, 1024}, .places = {S::RightOfGame, D::UnderGame}, .kind = kGiven,
+       .game = {-300, 100, 700, 500}, .manager = &kBare, .wideColumn = true},
+      {.screen = {1280, 1024, 1280}, .places = kLeftBeside, .kind = kGiven, .game = {980, 100, 700, 500},
+       .manager = &kBare, .wideColumn = true},
+      {.screen = {1920, 1080, 1920}, .places = kLeftBeside, .kind = kGiven, .game = {1620, 100, 700, 500},
+       .manager = &kBare, .wideColumn = true},
+      {.screen = {1366, 768, 1366}, .places = kLeftBeside, .kind = kGiven, .game = {1066, 20, 700, 500},
+       .manager = &kOpenbox, .wideColumn = true},
+      // Full screen left under openbox: 1024x768 at y=20, its bottom off the screen.
+      {.screen = {1366, 768, 1366}, .places = kRightAtBottom, .kind = kGiven, .game = {1, 20, 1024, 768},
+       .manager = &kOpenbox, .wideColumn = true},
+      {.screen = {1280, 720, 1280}, .places = {S::AboveGame, D::BesideStrip}, .kind = kGiven,
+       .game = {0, 520, 1280, 720}, .manager = &kBare, .wideColumn = true},
+      {.screen = {1366, 768, 1366}, .places = kRightAtBottom, .kind = kGiven, .game = {300, 200, 700, 500},
+       .manager = &kOpenbox, .wideColumn = true},
+      // Short free space under a wide game window: the control panel, the column and the
+      // debug window side by side.
+      {.screen = {1280, 720, 1280}, .places = kSideBySide, .kind = kGiven, .game = {0, 0, 1240, 400},
+       .manager = &kBare, .wideColumn = true},
+      {.screen = {1280, 720, 1280}, .places = kSideBySide, .kind = kGiven, .game = {1, 20, 1240, 380},
+       .manager = &kOpenbox, .wideColumn = true},
+      // A narrow screen: the strip under the game window, the debug window at its bottom, not under the game too.
+      {.screen = {640, 1024, 640}, .places = {S::UnderGame, D::AtStripBottom}, .kind = kGiven,
+       .game = {0, 0, 600, 400}, .manager = &kBare, .wideColumn = true},
+      // No room for the strip anywhere clear: over the debug lines, the debug window under the game.
+      {.screen = {1024, 600, 1024}, .places = {S::OverGameToItsBottom, D::UnderGame}, .kind = kGiven,
+       .game = {0, 0, 1000, 420}, .manager = &kBare, .wideColumn = true, .roomToKeepClear = false},
+      // The debug window the player dragged over a restored game window, and one dragged
+      // partly off the screen.
+      {.screen = {1366, 768, 1366}, .places = {S::RightOfGame, D::WherePlayerPut}, .placed = {300, 300, 500, 300}},
+      {.screen = {1366, 768, 1366}, .places = {S::RightOfGame, D::WherePlayerPut}, .placed = {-200, 500, 400, 300}}};
   for (const sManagerFrames* manager : {&kBare, &kOpenbox, &kXfwm4, &kMetacity}) {
     const sWindowFrame& frame = manager->frame;
     const int sides = frame.left + frame.right, ends = frame.top + frame.bottom;
@@ -217,7 +269,7 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
       auto onTheScreen = [&](const sWindowBox& box) {
         return box.x >= 0 && box.x + box.width <= c.screen.width && box.y >= 0 && box.y + box.height <= c.screen.height;
       };
-      const sRect2D& covered = layout.coveredArea;
+      const sWindowBox& covered = layout.coveredArea;
       for (size_t m = 0; m < modes.size(); ++m) {
         SCOPED_TRACE(::testing::Message() << c.screen.width << "x" << c.screen.height << " of " << right
                                           << (c.twoMonitors ? " -twomonitors" : "")
@@ -247,11 +299,12 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
           const sRect2D over = {std::max(windows[i].x, game.x) - game.x, std::max(windows[i].y, game.y) - game.y,
                                 std::min(windows[i].x + windows[i].width, game.x + game.width) - game.x,
                                 std::min(windows[i].y + windows[i].height, game.y + game.height) - game.y};
-          if (i >= kPanel && !over.IsEmpty()) {
-            EXPECT_TRUE(over.x0 >= covered.x0 && over.x1 <= covered.x1 && over.y0 >= covered.y0 &&
-                        over.y1 <= covered.y1)
-                << "window " << i << " outside the covered area " << covered.x0 << "," << covered.y0 << " "
-                << covered.x1 << "," << covered.y1;
+          const bool ofTheStrip = i >= kPanel || (i == kDebug && layout.debugPlace == eDebugPlace::AtStripBottom);
+          if (ofTheStrip && !over.IsEmpty()) {
+            EXPECT_TRUE(over.x0 >= covered.x && over.x1 <= covered.x + covered.width && over.y0 >= covered.y &&
+                        over.y1 <= covered.y + covered.height)
+                << "window " << i << " outside the covered area " << covered.x << "," << covered.y << " "
+                << covered.width << "x" << covered.height;
           }
           if (!usable || (placed && i == kDebug)) continue;
           for (const sWindowBox& part : drawn)
@@ -304,6 +357,41 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
           EXPECT_TRUE(!usable || (uncovered(kPanel, panel) && uncovered(kDebug, newest)));
         }
         if (m > 0) continue;  // the fixed windows' checks need no mode panels
+        // The rule that placed each: the row's, or its other under these frames.
+        sPlaces expected = c.places;
+        for (const auto& [frames, places] : c.elseUnder)
+          if (frames == manager) expected = places;
+        EXPECT_EQ(layout.stripPlace, expected.strip);
+        EXPECT_EQ(layout.debugPlace, expected.debug);
+        // Beside the game window, next to what shows of it, level with its top where the strip fits there.
+        const GLUI_PanelColumn& column = layout.modeColumn;
+        const int stripHeight = panel.height + kWindowGap + GLUI_LeastColumnHeight(kMostModePanels, ends);
+        const int gameBottom = std::min(gameOuter.y + gameOuter.height, c.screen.height);
+        if (expected.strip == S::RightOfGame || expected.strip == S::LeftOfGame) {
+          EXPECT_EQ(panel.y, std::clamp(gameOuter.y, 0, c.screen.height - stripHeight));
+        }
+        if (expected.strip == S::RightOfGame) {
+          EXPECT_EQ(column.x, gameOuter.x >= right ? 0 : std::min(gameOuter.x + gameOuter.width, right) + kWindowGap);
+        }
+        if (expected.strip == S::LeftOfGame) {
+          EXPECT_EQ(column.x + column.width, std::max(gameOuter.x, 0) - kWindowGap);
+        }
+        // Side by side, in the taller free space.
+        if (expected.strip == S::SideBySide) {
+          EXPECT_EQ(panel.y >= gameBottom, c.screen.height - gameBottom >= gameOuter.y);
+        }
+        // Down to the game window's bottom, over its goal bar, then its title bar, only where there is no room below.
+        if (expected.strip == S::OverGameToItsBottom && Overlap(panel, drawn[1])) {
+          EXPECT_LT(gameBottom - (drawn[1].y + drawn[1].height + kWindowGap / 2), stripHeight);
+        }
+        if (expected.strip == S::OverGameToItsBottom && Overlap(panel, drawn[0])) {
+          EXPECT_LT(gameBottom - std::max(game.y, 0), stripHeight);
+        }
+        // Under it, a task bar's room left below the debug window, as much of it as its newest rows leave.
+        if (expected.debug == D::UnderGame) {
+          EXPECT_GE(c.screen.height - (debug.y + debug.height),
+                    std::min(kTaskBarRoom, c.screen.height - debug.y - ends - kDebugViewNewestRowsHeight));
+        }
         EXPECT_GE(layout.debugWindow.box.height, usable ? kDebugViewNewestRowsHeight : kDebugViewCommandBoxHeight);
         EXPECT_GE(layout.debugWindow.box.width, usable ? 200 : 1);  // never negative nor left at an old value
         if (placed) {

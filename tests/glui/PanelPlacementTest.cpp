@@ -53,8 +53,9 @@ TEST_F(GluiTest, PanelsWithoutAPositionStackUnderTheAnchorPanelAndTheShownOnes) 
 
 // Too big for their column, panels are cut to it and scroll: both stay inside
 // it, neither over the other, and the last control is still there to use.
+// The column made shorter, they are cut shorter at once, though already as wide as it.
 TEST_F(GluiTest, PanelsTooBigForTheColumnAreCutToItAndScroll) {
-  const GLUI_PanelColumn column = {500, 20, 150, 300, 2, 25};  // frames 2 wider, 25 taller
+  GLUI_PanelColumn column = {500, 20, 150, 300, 2, 25};  // frames 2 wider, 25 taller
   GLUI_Master.set_default_position(column);
   int last = 0;
   GLUI* panels[2] = {};
@@ -66,14 +67,20 @@ TEST_F(GluiTest, PanelsTooBigForTheColumnAreCutToItAndScroll) {
   }
   panels[1]->add_checkbox("The last box", &last);
   GLUI_TestPumpUntilIdle();
-  int bottom = column.y;
-  for (GLUI* panel : panels) {
-    int x = 0, y = 0, width = 0, height = 0;
-    ASSERT_TRUE(GLUI_TestPlacedAt(panel, &x, &y));
-    GLUI_GetWindowSize(panel, &width, &height);
-    EXPECT_TRUE(x == column.x && x + width + column.frameWidth <= column.x + column.width) << x << " " << width;
-    EXPECT_TRUE(y >= bottom && y + height + column.frameHeight <= column.bottom) << y << " " << height;
-    bottom = y + height + column.frameHeight;
+  // Moved and sized in one request, before their next frames: a window manager fits a move at the size it has.
+  for (const int columnBottom : {300, 220}) {
+    SCOPED_TRACE(columnBottom);
+    column.bottom = columnBottom;
+    GLUI_Master.set_default_position(column);
+    int bottom = column.y;
+    for (GLUI* panel : panels) {
+      int x = 0, y = 0, width = 0, height = 0;
+      ASSERT_TRUE(GLUI_TestPlacedAt(panel, &x, &y));
+      GLUI_GetWindowSize(panel, &width, &height);
+      EXPECT_TRUE(x == column.x && x + width + column.frameWidth <= column.x + column.width) << x << " " << width;
+      EXPECT_TRUE(y >= bottom && y + height + column.frameHeight <= column.bottom) << y << " " << height;
+      bottom = y + height + column.frameHeight;
+    }
   }
   for (int i = 0; i < 20; ++i) GLUI_TestMouseWheel(panels[1], -1, 20, 20);
   GLUI_TestPumpUntilIdle();

@@ -1,11 +1,16 @@
 // The civ control panels in the started program: their controls in order,
 // the spinners' limits, controls following their variables every frame, the
 // buttons' effects, and the windows hidden and shown with the mode.
+#include <GL/freeglut.h>
+
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/AppGlobals.h"
+#include "app/WindowLayout.h"
 #include "camera/Camera.h"
 #include "modes/civ/CivAccess.h"
 #include "modes/civ/CivCity.h"
@@ -122,6 +127,40 @@ TEST(CivPanels, ControlsLimitsLiveVariablesAndButtons) {
     EXPECT_EQ(GetCivKinestheticPanel(), view) << "made once, then shown again";
     EXPECT_TRUE(view->is_visible() && debug->is_visible());
     EXPECT_TRUE(CivPoleMarkersShown()) << "the box is still ticked";
+  });
+}
+
+// A civ panel the player dragged away stays there when the game window moves,
+// while the other follows the column. Frames play until the helpers settle.
+TEST(CivPanels, ADraggedPanelStaysWhereThePlayerPutItWhenTheGameWindowMoves) {
+  RunIsolated([] {
+    cPrivateTestDisplay display(1920, 1080);
+    ASSERT_TRUE(display.Started());
+    cStartedProgram program({"-noautopause", "-civmode"});
+    const int view = GetCivKinestheticPanel()->get_glut_window_id(), debug = GetCivDebugPanel()->get_glut_window_id();
+    auto playUntil = [&program](const std::function<bool()>& done) {
+      for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+           std::chrono::steady_clock::now() < deadline;) {
+        glutMainLoopEvent();
+        program.Frame(50);
+        if (done()) return true;
+      }
+      return false;
+    };
+    ASSERT_TRUE(playUntil([] { return HelperPlacementSettled(); }));
+    const sWindowBox viewWas = ScreenBox(view), put = {40, 300};
+    glutSetWindow(debug);
+    glutPositionWindow(put.x, put.y);
+    ASSERT_TRUE(playUntil([&] { return HelperPlacementSettled() && ScreenBox(debug).x == put.x; }));
+    const uint32_t placements = GetHelperPlacements();
+    const sWindowBox game = ScreenBox(gMainWindow);
+    glutSetWindow(gMainWindow);
+    glutPositionWindow(game.x + 30, game.y);
+    ASSERT_TRUE(playUntil([&] {
+      return GetHelperPlacements() > placements && HelperPlacementSettled() && ScreenBox(view).x == viewWas.x + 30;
+    }));
+    const sWindowBox debugBox = ScreenBox(debug);
+    EXPECT_TRUE(debugBox.x == put.x && debugBox.y == put.y) << debugBox.x << "," << debugBox.y;
   });
 }
 
