@@ -47,6 +47,7 @@ inline constexpr SysFileBound kSysFileBounds[] = {        // in SysFileKind's or
 constexpr uint64_t Sys_FileBound(SysFileKind kind) { return kSysFileBounds[(int)kind].maxBytes; }
 FILE*       Sys_OpenFileToRead(const std::string& spelled, SysFileKind kind, std::string& refusal); // a regular file within its kind's bound, else null; refusal: "" or, when it is the bound, the file, its size and the bound
 bool        Sys_ReadWholeFile(const std::string& spelled, SysFileKind kind, std::vector<uint8_t>& out, std::string& refusal); // false for a file that cannot be read or is over its kind's bound (refusal then says so, as above)
+std::string Sys_ReadPastItsBound(const std::string& spelled, SysFileKind kind); // the refusal of a file that held more than its size said and was read past its kind's bound
 uint64_t    Sys_FileWriteTime(const std::string& spelled); // ns since epoch; 0 when missing or unreadable
 bool        Sys_RemoveFile(const std::string& spelled);
 std::string Sys_CurrentDirectory();
