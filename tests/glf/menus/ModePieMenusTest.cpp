@@ -238,13 +238,9 @@ TEST(ModeMenusInTheGame, AnOpenMenuIsDrawnOverTheModesHud) {
       if (row.paused) {  // and at rest: the camera's glide over, frames draw nothing
         gUserPause = 1;
         OnPauseCheckbox(0);
-        bool drew = true;
-        for (int frame = 0; frame < 1000 && drew; ++frame) {
-          const uint32_t drawn = GetFramesDrawn();
-          program.Frame(16);
-          drew = GetFramesDrawn() != drawn;
-        }
-        ASSERT_FALSE(drew) << "the paused game never came to rest";
+        uint32_t drawn = 0;
+        for (int frame = 0; frame < 1000 && drawn != GetFramesDrawn(); ++frame) drawn = GetFramesDrawn(), program.Frame(16);
+        ASSERT_EQ(drawn, GetFramesDrawn()) << "the paused game never came to rest";
       }
       GetGLFMessageBoard().Clear();  // the frame's own texts, drawn after the mode's
       cOverlayRecorder recorder;

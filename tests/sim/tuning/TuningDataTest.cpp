@@ -131,18 +131,16 @@ TEST(TuningData, AnAbsurdlyLargeFileIsRefusedWithScriptErrorUnread) {
 // counted as time 0), it went unsaid.
 TEST(TuningData, AFolderPipeOrDeviceInPlaceOfTheFileShowsScriptError) {
   cScratchDir dir;
-  const auto putFolder = [](const std::string& at) { return mkdir(at.c_str(), 0755); };
-  const auto putPipe = [](const std::string& at) { return mkfifo(at.c_str(), 0600); };
-  const auto putLink = [](const std::string& at) { return symlink("/dev/zero", at.c_str()); };
-  const auto putNothing = [](const std::string&) { return 0; };
   const struct {
     const char* name;
-    int (*put)(const std::string& at);
-  } rows[] = {{"folder.xml", putFolder}, {"pipe.xml", putPipe}, {"zero.xml", putLink}, {"missing.xml", putNothing}};
+    int (*put)(const char* at);  // null: nothing, and a missing file stays silent
+  } rows[] = {{"folder.xml", [](const char* at) { return mkdir(at, 0755); }},
+              {"pipe.xml", [](const char* at) { return mkfifo(at, 0600); }},
+              {"zero.xml", [](const char* at) { return symlink("/dev/zero", at); }}, {"missing.xml", nullptr}};
   for (const auto& row : rows) {
     const std::string at = dir.File(row.name);
-    const bool missing = row.put == putNothing;  // a missing file stays silent
-    ASSERT_EQ(row.put(at), 0) << row.name;
+    const bool missing = !row.put;
+    ASSERT_EQ(missing ? 0 : row.put(at.c_str()), 0) << row.name;
     cMessageCapture capture;
     cProbeTuningSet set(dir.Path(), {row.name});
     ASSERT_EQ(capture.Count("Script Error"), missing ? 0 : 1) << row.name;
@@ -151,7 +149,7 @@ TEST(TuningData, AFolderPipeOrDeviceInPlaceOfTheFileShowsScriptError) {
     // Watched, removed, then put in place again while the game plays.
     std::filesystem::remove(at);
     set.ReloadIfChanged();
-    ASSERT_EQ(row.put(at), 0) << row.name;
+    ASSERT_EQ(missing ? 0 : row.put(at.c_str()), 0) << row.name;
     set.ReloadIfChanged();
     EXPECT_EQ(capture.Count("Script Error"), missing ? 0 : 2) << row.name << " put in place while watched";
   }
