@@ -60,6 +60,7 @@ class cGLFBarPanel {
   // The title bar, also reachable as a progress bar (Init, SetValue).
   void InitTitleBar(const char* label, float range) { mTitleBar.Init(label, range); }
   void SetTitleValue(float value) { mTitleBar.SetValue(value); }
+  void SetTitleRange(float range) { mTitleBar.SetRange(range); }
   cGLFProgressBar& GetTitleBar() { return mTitleBar; }
 
   void Draw(float x, float y);  // top-left corner of the rows

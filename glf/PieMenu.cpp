@@ -196,6 +196,7 @@ void cGLFPieMenu::Show() {
   mOpeningAccumulated = 0;
   mOpeningRunning = true;
   mVisible = true;
+  Sys_RequestRedraw();  // a paused game draws only when asked
 }
 
 void cGLFPieMenu::Draw() {
@@ -208,6 +209,9 @@ void cGLFPieMenu::Draw() {
 
 void cGLFPieMenu::DrawItems() {
   if (mOpeningRunning) PlaceAroundCentre();  // not Layout, whose float would round a moved centre
+  // Still growing: the next frame draws it again, also in a paused game,
+  // which otherwise draws only when what it shows changes.
+  if (mOpeningRunning) Sys_RequestRedraw();
   for (int i = 0; i < GetControlCount(); ++i) GetControl(i)->Draw();
 }
 

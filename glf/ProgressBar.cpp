@@ -16,6 +16,11 @@ void cGLFProgressBar::SetValue(float value) {
   mFraction = mRange != 0.0f ? mValue / mRange : 0.0f;
 }
 
+void cGLFProgressBar::SetRange(float range) {
+  mRange = range;
+  SetValue(mValue);
+}
+
 void cGLFProgressBar::SetRect(float x0, float y0, float x1, float y1) {
   mX0 = x0, mY0 = y0, mX1 = x1, mY1 = y1;
 }

@@ -19,6 +19,7 @@ class cGLFProgressBar {
   // bar panel's title bar is one, reached by the HUDs under these names.
   void Init(const char* label, float range);  // value 0
   void SetValue(float value);                 // stores min(value, range); the fraction follows
+  void SetRange(float range);                 // a range re-read from tuning: the value is set again against it
   float GetValue() const { return mValue; }
   float GetRange() const { return mRange; }
   const std::string& GetLabel() const { return mLabel; }

@@ -47,6 +47,7 @@ inline constexpr SysFileBound kSysFileBounds[] = {        // in SysFileKind's or
 constexpr uint64_t Sys_FileBound(SysFileKind kind) { return kSysFileBounds[(int)kind].maxBytes; }
 FILE*       Sys_OpenFileToRead(const std::string& spelled, SysFileKind kind, std::string& refusal); // a regular file within its kind's bound, else null; refusal: "" or, when it is the bound, the file, its size and the bound
 bool        Sys_ReadWholeFile(const std::string& spelled, SysFileKind kind, std::vector<uint8_t>& out, std::string& refusal); // false for a file that cannot be read or is over its kind's bound (refusal then says so, as above)
+std::string Sys_ReadPastItsBound(const std::string& spelled, SysFileKind kind); // the refusal of a file that held more than its size said and was read past its kind's bound
 uint64_t    Sys_FileWriteTime(const std::string& spelled); // ns since epoch; 0 when missing or unreadable
 bool        Sys_RemoveFile(const std::string& spelled);
 std::string Sys_CurrentDirectory();
@@ -168,6 +169,7 @@ bool   Sys_IsVisibleText(const char* text, size_t size);   // would Sys_VisibleT
 size_t Sys_Utf8Character(const char* text, size_t size, uint32_t* codepoint); // bytes of the UTF-8 character text starts with, its code point in *codepoint; 0 for a byte that is not part of one (overlong forms, surrogates, past U+10FFFF)
 size_t Sys_Utf8CutLength(const char* text, size_t size, size_t maxBytes); // at most maxBytes, backed off to the start of a character the cut would split
 void   Sys_Print(SysStream stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void   Sys_RouteLibraryOutput(bool routed);                // true: what libraries write straight to descriptor 2 goes out as standard error's own text (never waits) until false; the exit ends it too
 void   Sys_PumpOutput();                                   // each frame: says what the writers found (a reader that quit)
 bool   Sys_FlushOutput(unsigned waitMs);                  // at exit: waits at most waitMs for slow readers; false when text was left
 bool   Sys_OutputReaches(SysStream stream, int terminal);   // does the stream show on that terminal (the same one, its reader not gone)?

@@ -78,6 +78,10 @@ static std::string OverTheBound(const std::string& path, const std::string& hold
   return path + " holds " + holds + " bytes; " + bound.name + " may hold at most " + std::to_string(bound.maxBytes);
 }
 
+std::string Sys_ReadPastItsBound(const std::string& spelled, SysFileKind kind) {
+  return OverTheBound(Sys_ResolvePath(spelled), "more than " + std::to_string(Sys_FileBound(kind)), kind);
+}
+
 FILE* Sys_OpenFileToWrite(const std::string& spelled) { return fopen(Sys_ResolvePath(spelled).c_str(), "wb"); }
 
 FILE* Sys_OpenFileToRead(const std::string& spelled, SysFileKind kind, std::string& refusal) {
@@ -126,7 +130,7 @@ bool Sys_ReadWholeFile(const std::string& spelled, SysFileKind kind, std::vector
   bool ok = true;
   while ((got = fread(buffer, 1, sizeof buffer, f)) > 0) {
     if (got > bound - out.size()) {  // grown while read: the bound holds of what is read too
-      refusal = OverTheBound(Sys_ResolvePath(spelled), "more than " + std::to_string(bound), kind);
+      refusal = Sys_ReadPastItsBound(spelled, kind);
       ok = false;
       break;
     }

@@ -106,7 +106,31 @@ Bool ReadClientMessage(Display* display, XEvent* event, xEvent* wire) {
 Bool ReadDestroyNotify(Display* display, XEvent* event, xEvent* wire) {
   cWindowHooks& hooks = WindowHooks();
   if (!hooks.readDestroyNotify(display, event, wire)) return False;
-  const Window gone = event->xdestroywindow.window;
+  X11EndTheGameIfItsWindowIsGone(display, event->xdestroywindow.window);
+  return True;
+}
+
+// Watched before any answer is awaited: a window destroyed as soon as it was
+// shown has its end, or an error of a request made on it since, read at the
+// first answer awaited.
+void Watch(Display* display, int glutWindow, Window window, const char* title) {
+  cWindowHooks& hooks = WindowHooks();
+  StopWatching(glutWindow);  // freeglut may give a destroyed window's number again
+  hooks.watched.push_back({glutWindow, window, title});
+  glutCloseFunc(StopWatchingTheWindowFreeglutDestroys);
+  if (!hooks.readClientMessage) {
+    hooks.readClientMessage = XESetWireToEvent(display, ClientMessage, ReadClientMessage);
+    hooks.readDestroyNotify = XESetWireToEvent(display, DestroyNotify, ReadDestroyNotify);
+    hooks.protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+    hooks.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  }
+}
+}  // namespace
+
+void StopWatchingTheGamesWindows() { WindowHooks().watching = false; }
+
+void X11EndTheGameIfItsWindowIsGone(Display* display, Window gone) {
+  const cWindowHooks& hooks = WindowHooks();
   for (const cWatchedWindow& w : hooks.watched) {
     if (w.window != gone || !hooks.watching) continue;
     Sys_Print(SysStream::Err,
@@ -115,24 +139,7 @@ Bool ReadDestroyNotify(Display* display, XEvent* event, xEvent* wire) {
     Sys_RunExitSequence();
     _exit(1);
   }
-  return True;
 }
-
-void Watch(Display* display, int glutWindow, Window window, const char* title) {
-  cWindowHooks& hooks = WindowHooks();
-  if (!hooks.readClientMessage) {
-    hooks.protocols = XInternAtom(display, "WM_PROTOCOLS", False);
-    hooks.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    hooks.readClientMessage = XESetWireToEvent(display, ClientMessage, ReadClientMessage);
-    hooks.readDestroyNotify = XESetWireToEvent(display, DestroyNotify, ReadDestroyNotify);
-  }
-  StopWatching(glutWindow);  // freeglut may give a destroyed window's number again
-  hooks.watched.push_back({glutWindow, window, title});
-  glutCloseFunc(StopWatchingTheWindowFreeglutDestroys);
-}
-}  // namespace
-
-void StopWatchingTheGamesWindows() { WindowHooks().watching = false; }
 
 // freeglut gives no window's X id; its context is made current on the window
 // itself, so the current drawable is that window.
@@ -159,16 +166,20 @@ void Sys_KeepWindowOpen(int glutWindow, bool open) {
 }
 
 int Sys_CreateGlutWindow(const char* title) {
+  // The GL driver may say something as it starts (Mesa: a shader cache it
+  // cannot open), straight to descriptor 2: routed, it never waits there.
+  Sys_RouteLibraryOutput(true);
   const int glutWindow = glutCreateWindow(title);
+  Sys_RouteLibraryOutput(false);
   Display* display = nullptr;
   Window window = 0;
   if (glutWindow > 0 && CurrentGlutWindow(display, window)) {
+    Watch(display, glutWindow, window, title);
     unsigned char none[XIMaskLen(XI_LASTEVENT)] = {};
     XIEventMask mask = {XIAllMasterDevices, (int)sizeof none, none};
     XISelectEvents(display, window, &mask, 1);
     NameOwningProcess(display, window);
     X11NoteGameConnection(display);
-    Watch(display, glutWindow, window, title);
   }
   return glutWindow;
 }

@@ -299,15 +299,33 @@ bool SamePlace(const cSink& sink, int fd, const struct stat& st) {
   return sink.identified && sink.device == device && sink.inode == inode;
 }
 
+// While libraries are routed (Sys_RouteLibraryOutput), descriptor 2 is the
+// relay's pipe, and standard error as inherited stands elsewhere.
+struct cLibraryRoute {
+  int inherited = -1;  // descriptor 2 as it was; -1: not routed
+  int stop[2] = {-1, -1};  // wakes the relay to take what is left and end
+  pid_t owner = 0;
+  std::thread* relay = nullptr;  // a forked child lets go of its parent's unjoined
+};
+cLibraryRoute& Route() {
+  static cLibraryRoute* route = new cLibraryRoute();  // never destroyed, as the output
+  return *route;
+}
+int Unrouted(int fd) {
+  const cLibraryRoute& route = Route();
+  return fd == STDERR_FILENO && route.inherited >= 0 && route.owner == getpid() ? route.inherited : fd;
+}
+
 // Decides, once per descriptor, how it is written: through the other
 // stream's sink when both reach the same place.
 void Classify(cOutStream& s, const cOutStream& other) {
   if (s.classified) return;
   s.classified = true;
   struct stat st {};
-  const bool open = fstat(s.inherited, &st) == 0;
+  const int inherited = Unrouted(s.inherited);
+  const bool open = fstat(inherited, &st) == 0;
   const tSink& theirs = other.sink;
-  if (open && theirs && SamePlace(*theirs, s.inherited, st)) {
+  if (open && theirs && SamePlace(*theirs, inherited, st)) {
     s.sink = theirs;
     return;
   }
@@ -316,9 +334,9 @@ void Classify(cOutStream& s, const cOutStream& other) {
   sink.fd = s.inherited;
   if (!open) return;
   sink.identified = true;
-  PlaceOf(s.inherited, st, sink.device, sink.inode);
+  PlaceOf(inherited, st, sink.device, sink.inode);
   if (S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) return;
-  const int own = fcntl(s.inherited, F_DUPFD_CLOEXEC, 3);  // the caller may close or reuse `inherited`
+  const int own = fcntl(inherited, F_DUPFD_CLOEXEC, 3);  // the caller may close or reuse `inherited`
   if (own < 0) return;
   sink.fd = own;
   sink.queued = true;
@@ -398,7 +416,8 @@ void WriteDirect(int fd, const char* text, size_t size) {
 // Does the stream already write to what `fd` stands for, at that descriptor?
 bool SameDestination(const cOutStream& s, int fd) {
   struct stat st {};
-  return s.classified && s.inherited == fd && !s.sink->gone && fstat(fd, &st) == 0 && SamePlace(*s.sink, fd, st);
+  return s.classified && s.inherited == fd && !s.sink->gone && fstat(Unrouted(fd), &st) == 0 &&
+         SamePlace(*s.sink, Unrouted(fd), st);
 }
 
 // Puts a fresh stream in the slot, unless it already writes there (opening
@@ -446,29 +465,101 @@ uint32_t FlushClockNow() {
 
 }  // namespace
 
-void Sys_Write(SysStream stream, const char* text, size_t size) {
+namespace {
+
+// Sys_Write's text, on any thread: what it has to say goes with the next Sys_Write or pump.
+void Take(SysStream stream, const char* text, size_t size) {
   if (size == 0) return;
   if (!Sys_IsVisibleText(text, size)) {
     const std::string shown = Sys_VisibleText(std::string(text, size));
-    Sys_Write(stream, shown.data(), shown.size());
+    Take(stream, shown.data(), shown.size());
+    return;
+  }
+  cOutput& out = Output();
+  std::lock_guard<std::mutex> hold(out.lock);
+  const int slot = stream == SysStream::Err ? 1 : 0;
+  cOutStream& s = out.streams[slot];
+  Classify(s, out.streams[1 - slot]);
+  cSink& sink = *s.sink;
+  if (sink.gone) {
+    TellGone(s);
+  } else if (!sink.queued) {
+    WriteDirect(sink.fd, text, size);
+  } else {
+    Queue(out, s, text, size);
+  }
+}
+
+// What libraries write to descriptor 2 while routed, as the game's own standard error.
+void RelayLibraryOutput(int from, int stop) {
+  BlockSignalsInThisIoThread();
+  char buffer[4096];
+  for (;;) {
+    pollfd looks[2] = {{from, POLLIN, 0}, {stop, POLLIN, 0}};
+    if (poll(looks, 2, -1) < 0 && errno != EINTR) break;
+    const ssize_t got = read(from, buffer, sizeof buffer);  // never waits: the end is non-blocking
+    if (got > 0) {
+      Take(SysStream::Err, buffer, (size_t)got);
+      continue;
+    }
+    if (got == 0 || (errno != EAGAIN && errno != EINTR) || looks[1].revents) break;  // stopped with nothing left
+  }
+  close(from);
+}
+
+}  // namespace
+
+void Sys_Write(SysStream stream, const char* text, size_t size) {
+  Take(stream, text, size);
+  TellNotices();
+}
+
+// Libraries write straight to descriptor 2 (Mesa's warning of a shader cache
+// it cannot open, inside glutCreateWindow): behind a reader that stopped, or a
+// terminal held with Ctrl+S, such a write waits for good. While routed,
+// descriptor 2 is a pipe a thread of ours empties into standard error's
+// queue, where the game's own lines go; standard error as inherited is only
+// its writer's. Where standard error is a file (or not open) nothing waits,
+// and nothing is routed.
+void Sys_RouteLibraryOutput(bool routed) {
+  cLibraryRoute& route = Route();
+  if (routed == (route.inherited >= 0)) return;
+  if (!routed) {
+    dup2(route.inherited, STDERR_FILENO);  // the last writing end of the pipe closes: the relay takes the rest
+    close(std::exchange(route.inherited, -1));
+    if (route.owner == getpid()) {  // a forked child has no relay: its parent's is the parent's
+      if (write(route.stop[1], "", 1) < 0) {}
+      route.relay->join();
+      delete route.relay;
+    }
+    route.relay = nullptr;
+    close(route.stop[0]);
+    close(route.stop[1]);
     return;
   }
   {
     cOutput& out = Output();
     std::lock_guard<std::mutex> hold(out.lock);
-    const int slot = stream == SysStream::Err ? 1 : 0;
-    cOutStream& s = out.streams[slot];
-    Classify(s, out.streams[1 - slot]);
-    cSink& sink = *s.sink;
-    if (sink.gone) {
-      TellGone(s);
-    } else if (!sink.queued) {
-      WriteDirect(sink.fd, text, size);
-    } else {
-      Queue(out, s, text, size);
-    }
+    Classify(out.streams[0], out.streams[1]);
+    Classify(out.streams[1], out.streams[0]);
+    if (!out.streams[1].sink->queued || out.streams[1].sink->gone) return;
   }
-  TellNotices();
+  int pipe[2];
+  if (pipe2(pipe, O_CLOEXEC) != 0) return;
+  if (pipe2(route.stop, O_CLOEXEC) != 0) {
+    close(pipe[0]);
+    close(pipe[1]);
+    return;
+  }
+  fcntl(pipe[0], F_SETFL, O_NONBLOCK);
+  route.inherited = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (route.inherited < 0 || dup2(pipe[1], STDERR_FILENO) < 0) {
+    for (int fd : {pipe[0], pipe[1], route.stop[0], route.stop[1], std::exchange(route.inherited, -1)}) close(fd);
+    return;
+  }
+  route.owner = getpid();
+  close(pipe[1]);
+  route.relay = new std::thread(RelayLibraryOutput, pipe[0], route.stop[0]);
 }
 
 // The program's own diagnostic lines are cut to 4095 bytes as they are
@@ -582,6 +673,7 @@ void Sys_RunExitSequence() {
   static std::atomic<bool> ran{false};
   if (ran.exchange(true)) return;
   StopWatchingTheGamesWindows();
+  Sys_RouteLibraryOutput(false);  // what a library said goes before the flush
   EndUnfinishedLines();
   Sys_FlushOutput(kSysOutputFlushWaitMs);  // what still waits gets at most this
   NeverWaitAfterTheFlush();

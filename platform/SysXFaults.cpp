@@ -64,6 +64,10 @@ Bool NoEvent(Display*, XEvent*, XPointer) { return False; }
 
 int X11EndTheGameOnAnXError(Display* display, XErrorEvent* error) {
   if (display == gToolkitDisplay && gToolkitErrors) return gToolkitErrors(display, error);
+  // A window's end may be read before the game watched the window (destroyed
+  // as soon as it was shown): a request refused on it then tells of it.
+  if (error->error_code == BadWindow || error->error_code == BadDrawable)
+    X11EndTheGameIfItsWindowIsGone(display, error->resourceid);
   char what[128] = "", request[192] = "";
   XGetErrorText(display, error->error_code, what, sizeof what);
   NameTheRequest(display, *error, request, sizeof request);

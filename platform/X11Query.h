@@ -17,6 +17,11 @@ Display* X11QueryDisplay();
 // the handler GDK put in (its error traps rely on it).
 void X11EndTheGameOnXFaults(Display* toolkitDisplay = nullptr);
 int X11EndTheGameOnAnXError(Display* display, XErrorEvent* error);  // the handler, for hooks that let some errors through
+// A window the game watches (one of its GLUT windows) that is gone ends the
+// game, saying which; any other window does nothing. A game's window can be
+// gone only because another client destroyed it: the game lets go of a
+// window before it destroys it itself.
+void X11EndTheGameIfItsWindowIsGone(Display* display, Window gone);
 // freeglut's connection, the game's own, noted as its first window is made:
 // the waits outside the frame loop watch it (see DisplayWatch.h).
 void X11NoteGameConnection(Display* display);

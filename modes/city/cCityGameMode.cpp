@@ -110,6 +110,7 @@ void cCityGameMode::RefreshHud() {
   mHud.SetValue("Money:", mCity->GetMoney());
   mHud.SetValue("Food:", GetCityFood());
   mHud.SetValue("Housing:", (float)(mCity->GetHousingCapacity() - mCity->GetPopulation()));
+  mHud.SetTitleRange((float)GetCityGameTuning().cityPopulationGoal);  // re-read when its file is edited
   mHud.SetTitleValue((float)mCity->GetPopulation());
 }
 

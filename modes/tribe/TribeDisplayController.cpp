@@ -143,6 +143,8 @@ void cTribeDisplayController::RefreshPanel() {
   const float population = player ? (float)player->GetPopulation() : 0.0f;
   mPanel.SetValue("Population:", population);
   mPanel.SetValue("Food:", player ? player->GetFood() : 0.0f);
+  // The goal as "Win" reads it now: an edited tribetuning.xml rescales the bar.
+  mPanel.GetTitleBar().SetRange((float)GetTribeTuningData().GetTribePopulationGoal());
   mPanel.GetTitleBar().SetValue(population);
 }
 

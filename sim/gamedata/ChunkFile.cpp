@@ -56,18 +56,34 @@ void cChunkFile::AbandonWrite() { Sys_AbandonReplaceFile(mOut); }
 
 // ---- reading ------------------------------------------------------------------
 
+// Reads on, keeping nothing, until the file's end or past `bound` bytes in
+// all (`read` of them already): true past it.
+static bool RunsPastTheBound(FILE* file, uint64_t read, uint64_t bound) {
+  uint8_t block[65536];
+  for (size_t got; read <= bound && (got = fread(block, 1, sizeof block, file)) > 0;) read += got;
+  return read > bound;
+}
+
 bool cChunkFile::OpenRead(const std::string& fileName, std::string& refusal, size_t maxBytes) {
   Close();
   FILE* file = Sys_OpenFileToRead(fileName, SysFileKind::Save, refusal);
   if (!file) return false;
+  const bool kindsBound = maxBytes >= Sys_FileBound(SysFileKind::Save);  // not a caller's tighter one
   maxBytes = std::min<uint64_t>(maxBytes, Sys_FileBound(SysFileKind::Save));
   // Unbuffered: the reads below are the header and then the whole rest, and a
   // stdio buffer would only add a copy and an allocation.
   setvbuf(file, nullptr, _IONBF, 0);
   // The header first: a file that is not a chunk file is refused before any
-  // more of it is read, however large or endless it is.
+  // more of it is read, however large or endless it is; but one that holds
+  // more than its size says (a link to a kernel file) is read to the bound,
+  // so the refusal can say it holds more than a save may.
   std::vector<uint8_t> bytes(8);
-  bool ok = maxBytes >= 8 && fread(bytes.data(), 1, 8, file) == 8 && ReadWordAt(bytes.data(), 0) == kMagic;
+  const bool headed = maxBytes >= 8 && fread(bytes.data(), 1, 8, file) == 8;
+  bool ok = headed && ReadWordAt(bytes.data(), 0) == kMagic;
+  uint64_t stated = 0;
+  if (headed && !ok && kindsBound && !(Sys_RegularFileSize(fileName, stated) && stated >= 8) &&
+      RunsPastTheBound(file, 8, maxBytes))
+    refusal = Sys_ReadPastItsBound(fileName, SysFileKind::Save);
   if (ok && fseek(file, 0, SEEK_END) == 0) {  // a size known up front is refused before it is read
     long size = ftell(file);
     ok = size >= 0 && (unsigned long)size <= maxBytes && fseek(file, 8, SEEK_SET) == 0;
@@ -81,8 +97,12 @@ bool cChunkFile::OpenRead(const std::string& fileName, std::string& refusal, siz
   uint8_t block[65536];
   size_t got;
   while (ok && (got = fread(block, 1, sizeof block, file)) > 0) {
-    if (got > maxBytes - bytes.size()) ok = false;
-    else bytes.insert(bytes.end(), block, block + got);
+    if (got <= maxBytes - bytes.size()) {
+      bytes.insert(bytes.end(), block, block + got);
+      continue;
+    }
+    ok = false;  // grown past the bound while read
+    if (kindsBound) refusal = Sys_ReadPastItsBound(fileName, SysFileKind::Save);
   }
   if (ferror(file)) ok = false;
   fclose(file);

@@ -62,15 +62,11 @@ void ReloadChangedTuningData() {
   if (cTuningDataRegistry* registry = cTuningDataRegistry::GetIfExists()) registry->ReloadChanged();
 }
 
-// The platform's stat alone would give a time for a file we cannot read;
-// such a file counts as absent, as it does for the parser.
-uint64_t TuningFileWriteTime(const std::string& path) {
-  std::string refusal;
-  FILE* file = Sys_OpenFileToRead(path, SysFileKind::Tuning, refusal);
-  if (!file) return refusal.empty() ? 0 : Sys_FileWriteTime(path);  // one too large is read, and refused, again when it changes
-  fclose(file);
-  return Sys_FileWriteTime(path);
-}
+// Time 0 stands for a missing file only. Whatever else stands in its place (a
+// folder, a pipe, a file too large or unreadable) has its own time, so that
+// putting it there after the file was removed is a change, read and named as
+// the parser names it.
+uint64_t TuningFileWriteTime(const std::string& path) { return Sys_FileWriteTime(path); }
 
 // ---- the set --------------------------------------------------------------------
 

@@ -119,5 +119,5 @@ class cTuningDataRegistry {
 // Re-reads every set whose first file changed since it was read.
 void ReloadChangedTuningData();
 
-// The write time the sets compare: 0 when the file cannot be opened or stat'ed.
+// The write time the sets compare: 0 when nothing stands at the path.
 uint64_t TuningFileWriteTime(const std::string& path);

@@ -2,7 +2,9 @@
 // that size is read as any other, one byte more is refused before it is read,
 // by the game's own loader for the kind, in the words it uses for a bad file
 // of that kind and naming the file, its size and the bound; a file holding
-// more than its size says is read no further than the bound.
+// more than its size says is read no further than the bound and refused the
+// same way. The bound's words are the row's own, not the table's the game
+// reads them from.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -32,7 +34,9 @@ struct sBoundRow {
   char pad;               // what grows it: '\0' leaves a sparse file, else that byte is written
   std::function<bool(std::string& said)> load;  // the game's loader: did it take the file? said: what it says beyond boxes and output
   bool takenAtBound;      // false where the padding spoils the content (the loader then says so in its own words)
+  const char* bound;      // the bound as the refusal words it
   const char* overBound;  // what the game says of the file one byte over; %R stands for the refusal
+  const char* kernelFile = nullptr;  // what it says of the kernel file, when not overBound
 };
 
 // A link to a kernel file whose size says 0 while it holds 256 GB: a file
@@ -79,42 +83,44 @@ TEST(DataFileBounds, AFileAtItsKindsBoundIsReadAndOneByteMoreIsRefusedUnreadWith
     const sBoundRow rows[] = {
         {SysFileKind::Ini, quorvelIni.c_str(), Shipped(root, "Quorvel.ini"), '\0',
          [&](std::string&) { return Sys_IniFindInt(Sys_IniFileEntries(quorvelIni), "game", "edge_scroll", 7) == 1; },
-         true, "[Data File] %R: its settings are not read"},
+         true, "an ini file may hold at most 1048576", "[Data File] %R: its settings are not read"},
         {SysFileKind::KeyFile, ".\\Data\\Scripts\\quorvel_keys.txt", Shipped(root, "Scripts/quorvel_keys.txt"), '\0',
          [&](std::string&) { return keys.LoadKeyFile(".\\Data\\Scripts\\quorvel_keys.txt"); }, true,
-         "[Error] Error - could not load key file .\\Data\\Scripts\\quorvel_keys.txt: %R"},
+         "a key file may hold at most 1048576", "[Error] Error - could not load key file .\\Data\\Scripts\\quorvel_keys.txt: %R"},
         {SysFileKind::Script, ".\\Data\\Scripts\\tribe_creature_speed.txt", Shipped(root, "Scripts/tribe_creature_speed.txt"),
          '\0', [](std::string&) { return LoadTribeProgram(eTribeProgram::CreatureSpeed); }, true,
-         "[Rovurozoviz Error] %R"},
+         "a script may hold at most 1048576", "[Rovurozoviz Error] %R"},
         {SysFileKind::Tuning, "./data/tuning.xml", TuningXml("<int name=\"count\" data=\"5\"/>\n"), ' ',
          [](std::string&) { return cProbeTuningSet("./data", {"tuning.xml"}).count == 5; }, true,
-         "[Script Error] %R"},
+         "a tuning file may hold at most 16777216", "[Script Error] %R"},
         {SysFileKind::Image, ".\\Data\\Textures\\landcolor.bmp", picture, '\0',
          [](std::string&) {
            nKoPlanet::ResetLandColourTableForTest();
            const nKoPlanet::cColour3 first = nKoPlanet::LandColourTable()[0];
            return first.r == 0.25f && first.g == 0.25f && first.b == 0.25f;
          },
-         true, "warning: %R; using the built-in colour ramp\n"},
+         true, "an image may hold at most 67108864", "warning: %R; using the built-in colour ramp\n"},
         {SysFileKind::Sound, ".\\Data\\Sounds\\coin.wav", Shipped(root, "Sounds/coin.wav"), '\0',
          [](std::string&) { return cSoundHandle().Load(".\\Data\\Sounds\\coin.wav"); }, true,
-         "[Data File] %R: the sound is not played"},
+         "a sound may hold at most 67108864", "[Data File] %R: the sound is not played"},
         {SysFileKind::Model, ".\\Data\\models\\ring.obj", Shipped(root, "models/ring.obj"), '\0',
          [](std::string&) { return cSceneShapePolyModel(".\\Data\\models\\ring.obj", false).GetBoundingRadius() > 0.0f; },
-         true, "[LoadOBJ] Cannot load \".\\Data\\models\\ring.obj\": %R"},
+         true, "a model may hold at most 16777216", "[LoadOBJ] Cannot load \".\\Data\\models\\ring.obj\": %R"},
         // The planet the path cache is built for is the one this row loads.
         {SysFileKind::Terrain, cPlanetModel::kTerrainFile, Shipped(root, "Terrain/terrain.bin"), '\0',
          [](std::string& said) { return GetPlanetModel().LoadTerrain(cPlanetModel::kTerrainFile, said); }, true,
-         "terrain.bin holds 6291457 bytes; expected exactly 6291456 (6 x 512 x 512 float32 heights)"},
+         "",  // its own words, by its size alone
+         "terrain.bin holds 6291457 bytes; expected exactly 6291456 (6 x 512 x 512 float32 heights)",
+         "terrain.bin holds 0 bytes; expected exactly 6291456 (6 x 512 x 512 float32 heights)"},
         {SysFileKind::PathCache, kCreaturePathCacheFile, "", '\0',
          [](std::string&) {
            cAStarGraph graph;
            return InitCreatureAStar(graph);
          },
-         false, "[Data File] %R: the navigation graph is built anew"},
+         false, "the path cache may hold at most 67108864", "[Data File] %R: the navigation graph is built anew"},
         {SysFileKind::Save, "game.sav", std::string("KNHC\x09\0\0\0", 8), '\0',
          [](std::string&) { return cDataManager().Load("game.sav"); }, false,
-         "[Load Error] Invalid Quorvel Save File: %R"},
+         "a save may hold at most 268435456", "[Load Error] Invalid Quorvel Save File: %R"},
     };
     ASSERT_EQ(std::size(rows), std::size(kSysFileBounds)) << "a row for every kind";
     for (const sBoundRow& row : rows) {
@@ -135,10 +141,11 @@ TEST(DataFileBounds, AFileAtItsKindsBoundIsReadAndOneByteMoreIsRefusedUnreadWith
         alarm(0);
         for (const cMessageCapture::Box& box : boxes.boxes) said += "[" + box.caption + "] " + box.text + "\n";
         said += out.End() + err.End();
-        const std::string refusal = path + " holds " + std::to_string(size) + " bytes; " + bound.name +
-                                    " may hold at most " + std::to_string(bound.maxBytes);
+        const std::string holds = size == kKernelFile ? "more than " + std::to_string(bound.maxBytes) : std::to_string(size);
+        const std::string refusal = path + " holds " + holds + " bytes; " + row.bound;
         if (size == kKernelFile) {  // read to its bound at most, then refused: never read to its end
-          EXPECT_FALSE(taken || said.empty()) << "refused, and said so";
+          EXPECT_FALSE(taken);
+          EXPECT_NE(said.find(row.kernelFile ? row.kernelFile : Replaced(row.overBound, refusal)), std::string::npos) << said;
           EXPECT_LE(read, bound.maxBytes + (1u << 20)) << "read past the bound";
         } else if (size == bound.maxBytes) {
           EXPECT_EQ(taken, row.takenAtBound);

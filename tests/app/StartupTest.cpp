@@ -122,20 +122,30 @@ TEST(Startup, ModeOptionsPickTheFirstMode) {
   }
 }
 
+// With QUORVEL_FRAME_STEP_MS a slow frame is the step for the mode too.
 TEST(Startup, FramesGiveTheModeAtMost500MsAndSwitchModesAfterDrawing) {
-  RunIsolated([] {
-    cStartedProgram program({"-noautopause", "-citymode"});
-    program.Frame(16);
-    program.Frame(2000);
-    EXPECT_EQ(gCityGameMode->LastUpdateMs(), 500u);
-    EXPECT_FLOAT_EQ(gFrameSeconds, 2.0f);
-    program.log.clear();
-    gPendingGameMode = gTribeGameMode;
-    program.Frame(16);
-    EXPECT_EQ(program.log, (std::vector<std::string>{"City.Update", "City.Leave", "Tribe.Enter"}));
-    EXPECT_EQ(gCurrentGameMode, (cIGameMode*)gTribeGameMode);
-    EXPECT_EQ(gPendingGameMode, nullptr);
-  });
+  const struct {
+    const char* step;  // QUORVEL_FRAME_STEP_MS; null: unset
+    uint32_t frameMs, modeMs;
+    float frameSeconds;
+  } rows[] = {{nullptr, 2000, 500, 2.0f}, {"16", 90, 16, 0.016f}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.step ? row.step : "no step");
+    RunIsolated([&] {
+      if (row.step) setenv("QUORVEL_FRAME_STEP_MS", row.step, 1);
+      cStartedProgram program({"-noautopause", "-citymode"});
+      program.Frame(16);
+      program.Frame(row.frameMs);
+      EXPECT_EQ(gCityGameMode->LastUpdateMs(), row.modeMs);
+      EXPECT_FLOAT_EQ(gFrameSeconds, row.frameSeconds);
+      program.log.clear();
+      gPendingGameMode = gTribeGameMode;
+      program.Frame(16);
+      EXPECT_EQ(program.log, (std::vector<std::string>{"City.Update", "City.Leave", "Tribe.Enter"}));
+      EXPECT_EQ(gCurrentGameMode, (cIGameMode*)gTribeGameMode);
+      EXPECT_EQ(gPendingGameMode, nullptr);
+    });
+  }
 }
 
 TEST(Startup, PausedFramesSkipTheModeUpdate) {

@@ -813,7 +813,11 @@ constexpr int64_t kEndsWithinMs = 5000;
 // destroyed while it drew nothing went unnoticed; GDK's report of an error it
 // did not trap waited on the full pipe, and GDK then ended the game past its
 // exit sequence; the server lost in glutInit left Xlib's own handler to write
-// to the full pipe. Every end comes within the docs' bound of its event. The
+// to the full pipe. Also mended: a window destroyed as soon as it was shown,
+// its end read before the game watched it, was said as a request of the
+// game's refused on it. Also mended: the GL driver's line as a window opened
+// (Mesa's, of a shader cache it cannot use) waited on the full pipe. Every
+// end comes within the docs' bound of its event. The
 // game's handler leaves GDK's errors to GDK's: an
 // error GDK trapped still ends nothing. Where the row's writer starts late,
 // nothing was written before the end: what the end says goes out only if it
@@ -829,9 +833,7 @@ TEST(Output, AnExitNeverWaitsOnAStoppedReader) {
     eXEnd xEnd = kNoX;
     bool writerStartsLate = false;  // the writer starts only for a flush (see StartOnlyForAFlush)
     const char* said = "the last line\n";  // what arrives last, with room in the pipe
-    // Or this: a request of the game's on a window destroyed under it may be
-    // refused before Xlib hands over the window's end, which came first.
-    const char* orSaid = nullptr;
+    const char* cacheHome = nullptr;  // XDG_CACHE_HOME where the game window opens first: the GL driver says it cannot use it
   } rows[] = {
       {"a library's lines after the flush, the pipe full", false, 8192 / 64, true, false, false, 0},
       {"the sound device left open, the pipe empty", false, 0, false, true, false, 0},
@@ -845,14 +847,14 @@ TEST(Output, AnExitNeverWaitsOnAStoppedReader) {
        kServerKilledToolkitUp, true, "was lost: the game ends\n"},
       {"the display lost after an error the toolkit trapped, the pipe empty", false, 0, false, false, false, 0,
        false, kServerKilledAfterAToolkitError, false, "was lost: the game ends\n"},
+      {"the GL driver's line as the game window opens, the pipe full", false, 8192 / 64, false, false, false, 0,
+       false, kNoX, false, "", "/dev/null"},
       {"the debug window destroyed by another client, the pipe full", false, 8192 / 64, false, false, false, 0, false,
        kDebugWindowDestroyed},
       {"the debug window destroyed by another client with the toolkit up, the pipe empty", false, 0, false, false,
-       false, 0, false, kDebugWindowDestroyedToolkitUp, true, "destroyed the game's window \"Debug Window\" ",
-       "refused a request of the game's: "},
+       false, 0, false, kDebugWindowDestroyedToolkitUp, true, "destroyed the game's window \"Debug Window\" "},
       {"the game window, drawing nothing, destroyed by another client, the pipe empty", false, 0, false, false,
-       false, 0, false, kGameWindowDestroyed, true, "destroyed the game's window \"QuorvelGL\" ",
-       "refused a request of the game's: "},
+       false, 0, false, kGameWindowDestroyed, true, "destroyed the game's window \"QuorvelGL\" "},
       {"a request of the game's refused with the toolkit up, the pipe empty", false, 0, false, false, false, 0,
        false, kGameRequestRefusedToolkitUp, true, "refused a request of the game's: "},
       {"an error the toolkit did not trap, the pipe full", false, 8192 / 64, false, false, false, 0, false,
@@ -889,7 +891,7 @@ TEST(Output, AnExitNeverWaitsOnAStoppedReader) {
     ASSERT_EQ(write(plug, left.data(), left.size()), (ssize_t)left.size());
     std::optional<cPrivateTestDisplay> display;
     std::optional<cTestWindowManager> manager;
-    if (row.xEnd != kNoX) {
+    if (row.xEnd != kNoX || row.cacheHome) {
       ASSERT_TRUE(display.emplace().Started());
     }
     const bool killedInADialog = row.xEnd == kGameKilledInSaveAs || row.xEnd == kGameKilledInQuestion;
@@ -934,6 +936,11 @@ TEST(Output, AnExitNeverWaitsOnAStoppedReader) {
       for (int held = 0, polls = 0; row.lineBytes > PIPE_BUF && polls < 20000 &&  // its first part in the pipe
                                     ioctl(STDOUT_FILENO, FIONREAD, &held) == 0 && (size_t)held <= left.size(); ++polls)
         poll(nullptr, 0, 1);
+      if (row.cacheHome) {
+        unsetenv("MESA_SHADER_CACHE_DIR");
+        setenv("XDG_CACHE_HOME", row.cacheHome, 1);
+        OpenTheGamesWindows(kNoX);
+      }
       if (row.xEnd == kNoX) Sys_Write(SysStream::Out, "the last line\n", row.lastLineUnfinished ? 13 : 14);
       if (row.xEnd != kNoX) OpenTheGamesWindows(row.xEnd);
       if (row.xEnd >= kServerKilled && row.xEnd <= kServerKilledAfterAToolkitError) {  // stopped while the server is killed
@@ -989,9 +996,7 @@ TEST(Output, AnExitNeverWaitsOnAStoppedReader) {
       EXPECT_TRUE(received.empty() || received.back() == '\n') << "cut at " << received.size() << " bytes";
     }
     if (row.inThePipe == 0) {  // with room for it, the last line arrives, and why the game ended
-      EXPECT_TRUE(received.find(row.said) != std::string::npos ||
-                  (row.orSaid && received.find(row.orSaid) != std::string::npos))
-          << received.substr(0, 400);
+      EXPECT_NE(received.find(row.said), std::string::npos) << received.substr(0, 400);
     }
     close(plug);
     close(reading);

@@ -193,28 +193,33 @@ TEST_F(CivMenusTest, ApartInsideAndChosenAtTheirFarEnds) {
 }
 
 // Fault mended: a menu opened at a top corner lay under the mode's HUD
-// panel, its labels unreadable. In the game's own frame a menu open at the
-// top left corner is the last thing drawn, over the HUD the mode drew.
+// panel, its labels unreadable. In the game's own frames a menu open at the
+// top left corner is the last thing drawn, over the HUD the mode drew, and
+// it opens fully. Fault mended: in a paused game it stayed as the first frame
+// drew it, its labels over each other, until the pointer moved.
+cGLFPieMenu* ShowTribeMenuAtTheCorner(int index) {
+  cGLFPieMenu* menu = gTribeGameMode->GetInputController()->GetMenu(index);
+  menu->Show();
+  menu->Layout(0.0f, 0.0f);
+  return menu;
+}
 TEST(ModeMenusInTheGame, AnOpenMenuIsDrawnOverTheModesHud) {
   const struct {
     const char* option;
     const char* hudText;  // a text of the mode's HUD panel
+    bool paused;          // by the player (Ctrl+P) before the menu opens
     cGLFPieMenu* (*open)();  // shows one of the mode's menus at (0, 0), where the mode draws it
   } rows[] = {
-      {"-tribemode", "Population Goal:",
-       [] {
-         cGLFPieMenu* ground = gTribeGameMode->GetInputController()->GetMenu(3);
-         ground->Show();
-         ground->Layout(0.0f, 0.0f);
-         return ground;
-       }},
-      {"-citymode", "Population Goal:",
+      {"-tribemode", "Population Goal:", false, [] { return ShowTribeMenuAtTheCorner(3); }},  // ground
+      {"-tribemode", "Population Goal:", true, [] { return ShowTribeMenuAtTheCorner(2); }},   // Buy Tool
+      {"-tribemode", "Population Goal:", true, [] { return ShowTribeMenuAtTheCorner(0); }},   // a member's
+      {"-citymode", "Population Goal:", false,
        [] {
          GetCityCityCursor().Open(gCityGameMode->GetCity(), 0, 0);
          GetCityCursorController().SetCurrentCursor(&GetCityCityCursor());
          return GetCityCityCursor().GetMenu();
        }},
-      {"-civmode", "Wealth:",
+      {"-civmode", "Wealth:", false,
        [] {
          cGLFPieMenu* attack = gCivGameMode->GetInput()->GetPieMenus().GetAttackMenu();
          attack->Show();
@@ -230,13 +235,20 @@ TEST(ModeMenusInTheGame, AnOpenMenuIsDrawnOverTheModesHud) {
     RunIsolated([&] {
       cStartedProgram program({"-noautopause", row.option});
       program.Frame(16);
-      cGLFPieMenu* menu = row.open();
-      ASSERT_NE(menu, nullptr);
-      program.clock.Advance(cGLFPieMenu::kOpeningMs);
+      if (row.paused) {  // and at rest: the camera's glide over, frames draw nothing
+        gUserPause = 1;
+        OnPauseCheckbox(0);
+        uint32_t drawn = 0;
+        for (int frame = 0; frame < 1000 && drawn != GetFramesDrawn(); ++frame) drawn = GetFramesDrawn(), program.Frame(16);
+        ASSERT_EQ(drawn, GetFramesDrawn()) << "the paused game never came to rest";
+      }
       GetGLFMessageBoard().Clear();  // the frame's own texts, drawn after the mode's
       cOverlayRecorder recorder;
-      RenderFrame();
-      const std::vector<cDrawCall> frame = recorder.calls;
+      cGLFPieMenu* menu = row.open();
+      ASSERT_NE(menu, nullptr);
+      program.Frame(16);  // it opens
+      program.Frame(cGLFPieMenu::kOpeningMs);
+      const std::vector<cDrawCall> frame = recorder.calls;  // what the frames since drew
       recorder.calls.clear();
       Begin2D();
       menu->Draw();  // fully open: the same drawing again, alone

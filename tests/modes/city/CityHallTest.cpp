@@ -38,6 +38,9 @@ TEST_F(CityHallTest, TheCityIsFoundedAtThePoleWithItsWallsStoresAndHud) {
   EXPECT_FLOAT_EQ(hud.GetValue("Money:"), 100.0f);
   EXPECT_FLOAT_EQ(hud.GetValue("Happiness:"), 0.0f);  // 50 - 50 until the first sample
   EXPECT_EQ(hud.GetTitleBar().GetLabel(), "Population Goal:");
+  SetTuningInt(GetCityGameTuning(), "City Population Goal", 40);  // edited while the city plays
+  mode->RefreshHud();
+  EXPECT_EQ(hud.GetTitleBar().GetRange(), 40.0f) << "the goal bar follows the goal";
 }
 
 TEST_F(CityHallTest, IncomeCarriesItsOvershootAndRisesOverTheHall) {

@@ -38,8 +38,7 @@ TEST_F(TribeHudTest, PanelShowsPopulationFoodAndTheGoalBar) {
   for (const char* text : {"Population:", "Food:", populationText.c_str(), "42", "Population Goal:"})
     EXPECT_NE(overlay.FindText(text), nullptr) << text;
 
-  SetTuningInt("tribePopulationGoal", (int)population);
-  Reenter();
+  SetTuningInt("tribePopulationGoal", (int)population);  // edited while the tribe plays
   Hud()->Render();
   EXPECT_EQ(Hud()->GetPanel().GetTitleBar().GetFraction(), 1.0f) << "full at the goal";
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -126,17 +127,31 @@ TEST(TuningData, AnAbsurdlyLargeFileIsRefusedWithScriptErrorUnread) {
 
 // Fault mended: a folder, a pipe or a device in a tuning file's place fell
 // back to the defaults without a word. Nothing may block on the pipe either.
+// Fault mended: put in the place of a watched file removed before (both
+// counted as time 0), it went unsaid.
 TEST(TuningData, AFolderPipeOrDeviceInPlaceOfTheFileShowsScriptError) {
   cScratchDir dir;
-  ASSERT_EQ(mkdir(dir.File("folder.xml").c_str(), 0755) | mkfifo(dir.File("pipe.xml").c_str(), 0600) |
-                symlink("/dev/zero", dir.File("zero.xml").c_str()), 0);
-  for (const char* name : {"folder.xml", "pipe.xml", "zero.xml", "missing.xml"}) {
+  const struct {
+    const char* name;
+    int (*put)(const char* at);  // null: nothing, and a missing file stays silent
+  } rows[] = {{"folder.xml", [](const char* at) { return mkdir(at, 0755); }},
+              {"pipe.xml", [](const char* at) { return mkfifo(at, 0600); }},
+              {"zero.xml", [](const char* at) { return symlink("/dev/zero", at); }}, {"missing.xml", nullptr}};
+  for (const auto& row : rows) {
+    const std::string at = dir.File(row.name);
+    const bool missing = !row.put;
+    ASSERT_EQ(missing ? 0 : row.put(at.c_str()), 0) << row.name;
     cMessageCapture capture;
-    cProbeTuningSet set(dir.Path(), {name});
-    const bool missing = std::string(name) == "missing.xml";  // a missing file stays silent
-    ASSERT_EQ(capture.Count("Script Error"), missing ? 0 : 1) << name;
-    if (!missing) { EXPECT_NE(capture.boxes[0].text.find(name), std::string::npos); }
+    cProbeTuningSet set(dir.Path(), {row.name});
+    ASSERT_EQ(capture.Count("Script Error"), missing ? 0 : 1) << row.name;
+    if (!missing) { EXPECT_NE(capture.boxes[0].text.find(row.name), std::string::npos); }
     EXPECT_EQ(set.count, -1);
+    // Watched, removed, then put in place again while the game plays.
+    std::filesystem::remove(at);
+    set.ReloadIfChanged();
+    ASSERT_EQ(missing ? 0 : row.put(at.c_str()), 0) << row.name;
+    set.ReloadIfChanged();
+    EXPECT_EQ(capture.Count("Script Error"), missing ? 0 : 2) << row.name << " put in place while watched";
   }
 }
 
