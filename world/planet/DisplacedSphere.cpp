@@ -385,7 +385,9 @@ void cDisplacedSphere::Draw() {
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  // The grid's texture coordinates only when the grid is on: unread, they were fetched for every vertex.
+  const bool textured = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
+  if (textured) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   const bool wireframe = gWireframeFlag && *gWireframeFlag != 0;
   glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
   for (const auto& list : mDrawLists)
@@ -394,7 +396,7 @@ void cDisplacedSphere::Draw() {
       glVertexPointer(3, GL_FLOAT, 12, patch->positions.data());
       glNormalPointer(GL_FLOAT, 12, patch->normals.data());
       glColorPointer(3, GL_FLOAT, 12, patch->colours.data());
-      glTexCoordPointer(2, GL_FLOAT, 8, patch->texCoords.data());
+      if (textured) glTexCoordPointer(2, GL_FLOAT, 8, patch->texCoords.data());
       nGLExt::glLockArraysEXT(0, static_cast<GLsizei>(patch->positions.size()));
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(patch->indices.size()), GL_UNSIGNED_INT, patch->indices.data());
       nGLExt::glUnlockArraysEXT();
