@@ -34,9 +34,14 @@ const float (&RingPoints())[kRingPoints][2] {
   return points;
 }
 
-const cSphereMesh& EyeMesh() {
-  static const cSphereMesh* mesh = new cSphereMesh(BuildSphereMesh(kEyeRadius, kEyeSlices, kEyeStacks));
+const cIndexedMesh& EyeMesh() {
+  static const cIndexedMesh* mesh = new cIndexedMesh(BuildIndexedSphere(kEyeRadius, kEyeSlices, kEyeStacks));
   return *mesh;
+}
+// The normal gluSphere leaves current: its last vertex's, at the bottom pole.
+const float* EyeLastNormal() {
+  static const cSphereMesh* mesh = new cSphereMesh(BuildSphereMesh(kEyeRadius, kEyeSlices, kEyeStacks));
+  return &mesh->normals[mesh->normals.size() - 3];
 }
 
 // The brows of the right eye (+x) and the left one, lowered by `brow` on the nose's side.
@@ -134,14 +139,11 @@ void cSceneShapeCreature::Draw(cSceneObject* object) {
 }
 
 void cSceneShapeCreature::cCrowd::Clear() {
-  for (std::vector<float>* list :
-       {&bodyPositions, &bodyNormals, &bodyColours, &eyes.positions, &eyes.normals, &pupils, &brows, &ringPositions,
-        &ringColours})
+  for (std::vector<float>* list : {&positions, &normals, &colours, &pupils, &brows, &ringPositions, &ringColours})
     list->clear();
-  for (std::vector<int>* list : {&eyes.fanFirsts, &eyes.fanCounts, &eyes.stripFirsts, &eyes.stripCounts, &ringFirsts,
-                                 &ringCounts})
-    list->clear();
-  eyes.spheres = 0;
+  triangles.clear();
+  ringFirsts.clear();
+  ringCounts.clear();
 }
 
 void cSceneShapeCreature::BeginDraw() {
@@ -170,9 +172,10 @@ void cSceneShapeCreature::List(cSceneObject* object) {
   const std::vector<Vector3>& corners = GetVertices();
   const std::vector<Vector3>& normals = GetNormals();
   for (size_t v = 0; v < corners.size(); ++v) {
-    AddPlaced(crowd.bodyPositions, m, bodyScale, none, corners[v].x, corners[v].y, corners[v].z);
-    AddTurned(crowd.bodyNormals, m, bodyScale, &normals[v].x);
-    crowd.bodyColours.insert(crowd.bodyColours.end(), {colour.x, colour.y, colour.z});
+    crowd.triangles.push_back((uint32_t)(crowd.positions.size() / 3));
+    AddPlaced(crowd.positions, m, bodyScale, none, corners[v].x, corners[v].y, corners[v].z);
+    AddTurned(crowd.normals, m, bodyScale, &normals[v].x);
+    crowd.colours.insert(crowd.colours.end(), {colour.x, colour.y, colour.z});
   }
 
   float brow;
@@ -186,72 +189,50 @@ void cSceneShapeCreature::List(cSceneObject* object) {
     }
   }
 
-  const cSphereMesh& eye = EyeMesh();
+  const cIndexedMesh& eye = EyeMesh();
   cBrow brows[2];
   Brows(brow, brows);
   for (const cBrow& b : brows) {
     const float at[3] = {b.x, kEyeY, kEyeZ};
-    const int base = (int)(crowd.eyes.positions.size() / 3);
+    const uint32_t base = (uint32_t)(crowd.positions.size() / 3);
     for (size_t v = 0; v + 2 < eye.positions.size(); v += 3) {
-      AddPlaced(crowd.eyes.positions, m, s, at, eye.positions[v], eye.positions[v + 1], eye.positions[v + 2]);
-      AddTurned(crowd.eyes.normals, m, s, &eye.normals[v]);
+      AddPlaced(crowd.positions, m, s, at, eye.positions[v], eye.positions[v + 1], eye.positions[v + 2]);
+      AddTurned(crowd.normals, m, s, &eye.normals[v]);
+      crowd.colours.insert(crowd.colours.end(), {1.0f, 1.0f, 1.0f});
     }
-    for (size_t k = 0; k < eye.fanFirsts.size(); ++k) {
-      crowd.eyes.fanFirsts.push_back(base + eye.fanFirsts[k]);
-      crowd.eyes.fanCounts.push_back(eye.fanCounts[k]);
-    }
-    for (size_t k = 0; k < eye.stripFirsts.size(); ++k) {
-      crowd.eyes.stripFirsts.push_back(base + eye.stripFirsts[k]);
-      crowd.eyes.stripCounts.push_back(eye.stripCounts[k]);
-    }
-    ++crowd.eyes.spheres;
+    for (const uint32_t corner : eye.indices) crowd.triangles.push_back(base + corner);
     AddPlaced(crowd.pupils, m, s, at, 0.0f, 0.0f, kPupilZ);
     AddPlaced(crowd.brows, m, s, at, -kBrowHalf, b.from, kBrowZ);
     AddPlaced(crowd.brows, m, s, at, kBrowHalf, b.to, kBrowZ);
   }
 }
 
-// Under the scene's view: the bodies lit, the rings unlit, the eyes lit
-// white, then the pupils and brows unlit; GL left as the creatures drawn one
-// by one leave it.
+// Under the scene's view: the bodies and eyes lit, then the rings, pupils
+// and brows unlit; GL left as the creatures drawn one by one leave it.
 void cSceneShapeCreature::DrawCrowd() {
   const cCrowd& crowd = mCrowd;
-  const GLsizei bodyVertices = (GLsizei)(crowd.bodyPositions.size() / 3);
-  if (bodyVertices == 0) return;
+  if (crowd.triangles.empty()) return;
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnable(GL_LIGHTING);
-  glVertexPointer(3, GL_FLOAT, 0, crowd.bodyPositions.data());
-  glNormalPointer(GL_FLOAT, 0, crowd.bodyNormals.data());
-  glColorPointer(3, GL_FLOAT, 0, crowd.bodyColours.data());
-  CountGLDraw((uint64_t)bodyVertices, (uint64_t)bodyVertices / 3);
-  glDrawArrays(GL_TRIANGLES, 0, bodyVertices);
+  glVertexPointer(3, GL_FLOAT, 0, crowd.positions.data());
+  glNormalPointer(GL_FLOAT, 0, crowd.normals.data());
+  glColorPointer(3, GL_FLOAT, 0, crowd.colours.data());
+  CountGLDraw(crowd.positions.size() / 3, crowd.triangles.size() / 3);
+  glDrawElements(GL_TRIANGLES, (GLsizei)crowd.triangles.size(), GL_UNSIGNED_INT, crowd.triangles.data());
   glDisable(GL_LIGHTING);
+  glDisableClientState(GL_NORMAL_ARRAY);
   if (!crowd.ringCounts.empty()) {
-    glDisableClientState(GL_NORMAL_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, crowd.ringPositions.data());
     glColorPointer(3, GL_FLOAT, 0, crowd.ringColours.data());
     glLineWidth(2.0f);
     CountGLDraw(crowd.ringPositions.size() / 3, 0);
     glMultiDrawArrays(GL_LINE_LOOP, crowd.ringFirsts.data(), crowd.ringCounts.data(), (GLsizei)crowd.ringCounts.size());
   }
-  glPopClientAttrib();
-
-  glEnable(GL_LIGHTING);
-  glColor3f(1.0f, 1.0f, 1.0f);
-  DrawSphereMesh(crowd.eyes, crowd.eyes.spheres);
-  const float* last = &EyeMesh().normals[EyeMesh().normals.size() - 3];
-  glNormal3f(last[0], last[1], last[2]);  // as the last eye drawn alone leaves it
-  glDisable(GL_LIGHTING);
-
-  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_NORMAL_ARRAY);
   glDisableClientState(GL_COLOR_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glPointSize(4.0f);
   glLineWidth(4.0f);
   glColor3f(0.0f, 0.0f, 0.0f);
@@ -263,6 +244,8 @@ void cSceneShapeCreature::DrawCrowd() {
   CountGLDraw(crowd.brows.size() / 3, 0);
   glDrawArrays(GL_LINES, 0, (GLsizei)(crowd.brows.size() / 3));
   glPopClientAttrib();
+  const float* last = EyeLastNormal();
+  glNormal3f(last[0], last[1], last[2]);  // as the last eye drawn alone leaves it
   glPointSize(1.0f);
   glLineWidth(1.0f);
   glEnable(GL_LIGHTING);

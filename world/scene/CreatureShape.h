@@ -13,11 +13,12 @@ class cSceneShapeCreature : public tShapeClass<cSceneShapeCreature, cSceneShapeP
   explicit cSceneShapeCreature(int kind) : mKind(kind) {}
   void Draw(cSceneObject* object) override;
   // With prepared geometry on, the scene's creatures are listed between these
-  // two and drawn at EndDraw as one crowd: every body in one call, every eye
-  // in one, every pupil, brow and ring in one each, the lighting switched a
-  // few times a frame rather than three times an eye. Each part is placed on
-  // the processor as GL would place it (the picture may differ by rounding,
-  // a pixel here and there on an edge).
+  // two and drawn at EndDraw as one crowd: every body and eye in one lit
+  // call (an eye's triangles over its distinct vertices, each lit once), the
+  // rings, pupils and brows in one unlit call each, the lighting switched
+  // twice a frame rather than three times an eye. Each part is placed on the
+  // processor as GL would place it (the picture may differ by rounding, a
+  // shade here and there).
   void BeginDraw() override;
   void EndDraw() override;
   bool IsListingObjects() const override { return mListing; }
@@ -29,8 +30,8 @@ class cSceneShapeCreature : public tShapeClass<cSceneShapeCreature, cSceneShapeP
  private:
   // This frame's creatures in world space.
   struct cCrowd {
-    std::vector<float> bodyPositions, bodyNormals, bodyColours;
-    cSphereMesh eyes;  // the eye mesh once per eye, as DrawSphereMesh takes it
+    std::vector<float> positions, normals, colours;  // the bodies and eyes, lit
+    std::vector<uint32_t> triangles;
     std::vector<float> pupils, brows;
     std::vector<float> ringPositions, ringColours;
     std::vector<int> ringFirsts, ringCounts;
