@@ -124,6 +124,7 @@ void RunPass(benchmark::State& state, bool prepared, Pass pass) {
   state.counters["plant_groups_drawn"] = GetPlantShape().LastBatchStats().drawn;
   state.counters["plant_groups"] = GetPlantShape().LastBatchStats().groups;
   state.counters["planet_tris"] = (double)GetPlanetModel().GetSphere()->CountDrawnTriangles();
+  state.counters["planet_tris_handed"] = (double)GetPlanetModel().GetSphere()->GetLastHandedTriangles();
   SetPreparedGeometryEnabled(true);
 }
 
@@ -183,10 +184,17 @@ void BM_PlanetPass_ReferenceHiddenPatchesKept(benchmark::State& state) {
   RunPass(state, true, DrawPlanetPass);
   if (StartedTribeWorld()) GetPlanetModel().GetSphere()->SetHiddenPatchTrim(true);
 }
+// The reference: every triangle of the patches chosen handed to GL, also the runs wholly outside the view.
+void BM_PlanetPass_ReferenceEveryTriangleHanded(benchmark::State& state) {
+  if (StartedTribeWorld()) GetPlanetModel().GetSphere()->SetOutOfViewRunTrim(false);
+  RunPass(state, true, DrawPlanetPass);
+  if (StartedTribeWorld()) GetPlanetModel().GetSphere()->SetOutOfViewRunTrim(true);
+}
 BENCHMARK(BM_PlantPass_Prepared)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlantPass_Immediate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlanetPass_Prepared)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlanetPass_Immediate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlanetPass_ReferenceHiddenPatchesKept)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlanetPass_ReferenceEveryTriangleHanded)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
