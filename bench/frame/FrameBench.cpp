@@ -4,7 +4,9 @@
 //     geometry and issued immediately, beside the same frame replayed as one
 //     display list (the floor); main_cpu_ms is the main thread's CPU per frame
 //     and budget_% its share of a 16.7 ms frame;
-//   - the plant pass and the planet pass alone, both ways;
+//   - the plant pass and the planet pass alone, both ways, and the planet
+//     with every triangle of its patches handed to GL (what leaving out the
+//     runs outside the view saves);
 //   - start-up to the first frame in a fresh process, beside a bare read of
 //     the files start-up reads.
 // Run from the repository root: xvfb-run -a -s "-screen 0 1280x1024x24" ./build/quorvel_frame_bench
