@@ -4,7 +4,9 @@
 //     geometry and issued immediately, beside the same frame replayed as one
 //     display list (the floor); main_cpu_ms is the main thread's CPU per frame
 //     and budget_% its share of a 16.7 ms frame;
-//   - the plant pass and the planet pass alone, both ways;
+//   - the plant pass and the planet pass alone, both ways, and the planet
+//     with every triangle of its patches handed to GL (what leaving out the
+//     runs outside the view saves);
 //   - start-up to the first frame in a fresh process, beside a bare read of
 //     the files start-up reads.
 // Run from the repository root: xvfb-run -a -s "-screen 0 1280x1024x24" ./build/quorvel_frame_bench
@@ -124,6 +126,7 @@ void RunPass(benchmark::State& state, bool prepared, Pass pass) {
   state.counters["plant_groups_drawn"] = GetPlantShape().LastBatchStats().drawn;
   state.counters["plant_groups"] = GetPlantShape().LastBatchStats().groups;
   state.counters["planet_tris"] = (double)GetPlanetModel().GetSphere()->CountDrawnTriangles();
+  state.counters["planet_tris_handed"] = (double)GetPlanetModel().GetSphere()->GetLastHandedTriangles();
   SetPreparedGeometryEnabled(true);
 }
 
@@ -183,10 +186,17 @@ void BM_PlanetPass_ReferenceHiddenPatchesKept(benchmark::State& state) {
   RunPass(state, true, DrawPlanetPass);
   if (StartedTribeWorld()) GetPlanetModel().GetSphere()->SetHiddenPatchTrim(true);
 }
+// The reference: every triangle of the patches chosen handed to GL, also the runs wholly outside the view.
+void BM_PlanetPass_ReferenceEveryTriangleHanded(benchmark::State& state) {
+  if (StartedTribeWorld()) GetPlanetModel().GetSphere()->SetOutOfViewRunTrim(false);
+  RunPass(state, true, DrawPlanetPass);
+  if (StartedTribeWorld()) GetPlanetModel().GetSphere()->SetOutOfViewRunTrim(true);
+}
 BENCHMARK(BM_PlantPass_Prepared)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlantPass_Immediate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlanetPass_Prepared)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlanetPass_Immediate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlanetPass_ReferenceHiddenPatchesKept)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlanetPass_ReferenceEveryTriangleHanded)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace

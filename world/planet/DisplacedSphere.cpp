@@ -1,5 +1,6 @@
 #include "world/planet/DisplacedSphere.h"
 
+#define GL_GLEXT_PROTOTYPES  // glMultiDrawElements (OpenGL 1.4), which libGL exports
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -379,24 +380,78 @@ void cDisplacedSphere::MatchLevelsAcrossFaceEdges(const Vector3& view, const flo
   }
 }
 
+namespace {
+void MakeDrawChunks(cTerrainPatch& patch) {
+  const size_t triangles = patch.indices.size() / 3;
+  patch.drawChunks.clear();
+  for (size_t first = 0; first < triangles; first += cTerrainPatch::kDrawChunkTriangles) {
+    const size_t end = std::min(triangles, first + cTerrainPatch::kDrawChunkTriangles);
+    Vector3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+    for (size_t k = first * 3; k < end * 3; ++k) {
+      const Vector3& p = patch.positions[patch.indices[k]];
+      low = Vector3{std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+      high = Vector3{std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+    }
+    // Widened, so that rounding in the test never leaves out a triangle that reaches the view.
+    const float margin = 1.0e-3f * (1.0f + std::max({high.x - low.x, high.y - low.y, high.z - low.z}));
+    patch.drawChunks.push_back(Vector3{low.x - margin, low.y - margin, low.z - margin});
+    patch.drawChunks.push_back(Vector3{high.x + margin, high.y + margin, high.z + margin});
+  }
+}
+}  // namespace
+
+// Of a patch only the runs of triangles that can reach the view are handed to
+// GL: in the tribe's and the city's view a third of the triangles of the
+// patches drawn lie wholly outside it, and each cost the main thread its
+// vertices and its clipping.
 void cDisplacedSphere::Draw() {
+  float modelView[16], projection[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+  glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  Ru::Math::Matrix4 m, p;
+  std::copy(modelView, modelView + 16, m.m);
+  std::copy(projection, projection + 16, p.m);
+  const Ru::Math::Matrix4 combined = Ru::Math::Matrix4Multiply(m, p);
   glCullFace(GL_BACK);
   glEnable(GL_CULL_FACE);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
-  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  // The grid's texture coordinates only when the grid is on: unread, they were fetched for every vertex.
+  const bool textured = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
+  if (textured) glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   const bool wireframe = gWireframeFlag && *gWireframeFlag != 0;
   glPolygonMode(GL_FRONT_AND_BACK, wireframe ? GL_LINE : GL_FILL);
+  mLastHanded = 0;
   for (const auto& list : mDrawLists)
-    for (const cTerrainPatch* patch : list) {
+    for (cTerrainPatch* patch : list) {
       if (patch->indices.empty()) continue;
+      const size_t triangles = patch->indices.size() / 3;
+      const size_t chunks = (triangles + cTerrainPatch::kDrawChunkTriangles - 1) / cTerrainPatch::kDrawChunkTriangles;
+      if (patch->drawChunks.size() != 2 * chunks) MakeDrawChunks(*patch);
+      mRunStarts.clear();
+      mRunCounts.clear();
+      for (size_t c = 0; c < chunks; ++c) {
+        if (mTrimRuns && BoxOutsideView(patch->drawChunks[2 * c], patch->drawChunks[2 * c + 1], combined.m)) continue;
+        const size_t first = c * cTerrainPatch::kDrawChunkTriangles * 3;
+        const GLsizei count = (GLsizei)(std::min(triangles * 3, first + cTerrainPatch::kDrawChunkTriangles * 3) - first);
+        const uint32_t* start = patch->indices.data() + first;
+        mLastHanded += (size_t)count / 3;
+        if (!mRunStarts.empty() && (const uint32_t*)mRunStarts.back() + mRunCounts.back() == start) {
+          mRunCounts.back() += count;
+        } else {
+          mRunStarts.push_back(start);
+          mRunCounts.push_back(count);
+        }
+      }
+      if (mRunStarts.empty()) continue;
       glVertexPointer(3, GL_FLOAT, 12, patch->positions.data());
       glNormalPointer(GL_FLOAT, 12, patch->normals.data());
       glColorPointer(3, GL_FLOAT, 12, patch->colours.data());
-      glTexCoordPointer(2, GL_FLOAT, 8, patch->texCoords.data());
+      if (textured) glTexCoordPointer(2, GL_FLOAT, 8, patch->texCoords.data());
       nGLExt::glLockArraysEXT(0, static_cast<GLsizei>(patch->positions.size()));
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(patch->indices.size()), GL_UNSIGNED_INT, patch->indices.data());
+      glMultiDrawElements(GL_TRIANGLES, mRunCounts.data(), GL_UNSIGNED_INT, mRunStarts.data(),
+                          static_cast<GLsizei>(mRunStarts.size()));
       nGLExt::glUnlockArraysEXT();
     }
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);

@@ -46,6 +46,11 @@ struct cTerrainPatch {
   Ru::Math::Vector3 treeMin, treeMax;     // box of every vertex drawn by it or any patch below it
   float groundInnerRadius = 0.0f;         // nearest the centre its ground triangles (not skirts) come
   cTerrainPatch* children[4] = {nullptr, nullptr, nullptr, nullptr};
+  // The drawing's own, made at the patch's first draw: the box of each run of
+  // kDrawChunkTriangles triangles of `indices`, so that a run wholly outside
+  // the view is left out (low, high; a little wider than the run).
+  static constexpr size_t kDrawChunkTriangles = 128;
+  std::vector<Ru::Math::Vector3> drawChunks;
 
   cTerrainPatch();
   ~cTerrainPatch();
@@ -81,6 +86,10 @@ class cDisplacedSphere {
   // Off, patches wholly hidden behind the planet are chosen as if in view (a
   // reference for measuring what leaving them out saves).
   void SetHiddenPatchTrim(bool on) { mTrimHidden = on; }
+  // Off, every triangle of a drawn patch is handed to GL, also the runs of
+  // them wholly outside the view (the reference the same picture is drawn against).
+  void SetOutOfViewRunTrim(bool on) { mTrimRuns = on; }
+  size_t GetLastHandedTriangles() const { return mLastHanded; }  // by the last Draw
   // Radius of the ball that every drawn ground triangle lies outside of,
   // whatever patches are chosen: what hides a patch from the eye.
   float GetOccluderRadius() const { return mOccluderRadius; }
@@ -105,6 +114,10 @@ class cDisplacedSphere {
   cDisplacedSphereParams mParams;
   cTerrainPatch* mRoots[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   std::vector<cTerrainPatch*> mDrawLists[6];
+  bool mTrimRuns = true;
+  size_t mLastHanded = 0;
+  std::vector<const void*> mRunStarts;  // a patch's runs in view, kept between draws: no allocation
+  std::vector<int> mRunCounts;
   bool mBuildOnThreads = true;
   bool mTrimHidden = true;
   float mOccluderRadius = 0.0f;

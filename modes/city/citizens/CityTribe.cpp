@@ -61,7 +61,11 @@ cSceneShapeBillboard* cCityGameTribe::GetHeartShape(float relationship) {
 }
 
 cSceneShapeCube* cCityGameTribe::GetHutShape() {
-  static auto* shape = new cSceneShapeCube;  // the city's own hut: the tribe mode stays out of the city
+  static auto* shape = [] {  // the city's own hut: the tribe mode stays out of the city
+    auto* hut = new cSceneShapeCube;
+    hut->SetDrawnInOneBatch(true);
+    return hut;
+  }();
   return shape;
 }
 

@@ -30,7 +30,11 @@ Vector3 GetBundleColour(uint32_t kind) {
 }
 
 cSceneShapeCube* GetBundleShape() {
-  static auto* shape = new cSceneShapeCube;
+  static auto* shape = [] {
+    auto* bundle = new cSceneShapeCube;
+    bundle->SetDrawnInOneBatch(true);  // a city's piles and carried bundles, a hundred and more a frame
+    return bundle;
+  }();
   return shape;
 }
 

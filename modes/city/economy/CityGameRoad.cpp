@@ -19,12 +19,21 @@ using namespace Ru::Math;
 
 namespace {
 // The roads' own shapes, scaled for roads only (the shared pyramid serves trees).
+// Drawn in one batch each: a city's roads lay many pips and markers.
 cSceneShapePyramid& PipShape() {
-  static auto* shape = new cSceneShapePyramid;
+  static auto* shape = [] {
+    auto* pip = new cSceneShapePyramid;
+    pip->SetDrawnInOneBatch(true);
+    return pip;
+  }();
   return *shape;
 }
 cSceneShapeCube& MarkerShape() {
-  static auto* shape = new cSceneShapeCube;
+  static auto* shape = [] {
+    auto* marker = new cSceneShapeCube;
+    marker->SetDrawnInOneBatch(true);
+    return marker;
+  }();
   return *shape;
 }
 

@@ -29,7 +29,7 @@ struct cPixelCounts {
 
 void SetUpWindowOnce() { ASSERT_TRUE(OpenGLTestWindow(kWidth, kHeight)); }
 
-cPixelCounts RenderAndCount() {
+std::vector<unsigned char> Render() {
   LoadCameraProjection(kWidth, kHeight, 10.0);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHTING);
@@ -42,7 +42,11 @@ cPixelCounts RenderAndCount() {
   const float light[4] = {0.3f, 0.5f, 1.0f, 0.0f};  // from over the viewer's shoulder
   glLightfv(GL_LIGHT0, GL_POSITION, light);
   GetPlanetModel().Draw();
-  const std::vector<unsigned char> pixels = ReadBackBuffer(kWidth, kHeight);
+  return ReadBackBuffer(kWidth, kHeight);
+}
+
+cPixelCounts RenderAndCount() {
+  const std::vector<unsigned char> pixels = Render();
   // QV_PLANET_SHOT=file.ppm keeps the picture for a look by eye.
   static bool shotTaken = false;
   if (const char* shot = std::getenv("QV_PLANET_SHOT"); shot && !shotTaken) {
@@ -96,4 +100,33 @@ TEST(PlanetDraw, LitPlanetFillsItsDiscWithWaterAndLand) {
   GLint mode[2];
   glGetIntegerv(GL_POLYGON_MODE, mode);
   EXPECT_EQ(mode[0], GL_FILL);  // filled again afterwards
+}
+
+// Near the ground only the runs of a patch's triangles that can reach the
+// view are handed to GL, and the picture is the one every triangle gives.
+TEST(PlanetDraw, NearTheGroundOnlyTheTrianglesThatCanShowAreDrawnAndThePictureStays) {
+  [[maybe_unused]] cIgnoreDriverAllocations driver;
+  SetUpWindowOnce();
+  cCapturedOutput captured;
+  GetPlanetModel().Initialize();
+  captured.End();
+  nKoPlanet::cDisplacedSphere& sphere = *GetPlanetModel().GetSphere();
+  Ru::Math::Vector3 ground;
+  GetPlanetModel().ProjectToSurface(ground, Ru::Math::Vector3{0.3f, 0.4f, 0.8f});
+  Ru::Math::Quaternion frame;
+  cPlanetModel::MakeSurfaceOrientation(frame, ground, Ru::Math::Vector3{0, 1, 0});
+  SetCameraAnchorFrame(&ground.x, &frame.x);
+  SetCameraAngles(30.0f, 30.0f, 80.0f);
+  SetCameraTargetAngles(30.0f, 30.0f, 80.0f);
+
+  sphere.SetOutOfViewRunTrim(false);
+  const std::vector<unsigned char> every = Render();
+  const size_t everyTriangle = sphere.GetLastHandedTriangles();
+  sphere.SetOutOfViewRunTrim(true);
+  const std::vector<unsigned char> inView = Render();
+  EXPECT_EQ(everyTriangle, sphere.CountDrawnTriangles());
+  EXPECT_LT(sphere.GetLastHandedTriangles(), everyTriangle * 9 / 10);
+  EXPECT_TRUE(inView == every);
+  ViewWholePlanet();
+  Render();  // the near patches' plants leave the scene again
 }

@@ -100,6 +100,12 @@ class SceneDrawTest : public ::testing::Test {
     return ReadBackBuffer(kWidth, kHeight);
   }
   // QV_SCENE_SHOT=file.ppm keeps a picture for a look by eye.
+  static cPicture RenderPrepared(bool prepared) {
+    SetPreparedGeometryEnabled(prepared);
+    cPicture picture = Render();
+    SetPreparedGeometryEnabled(true);
+    return picture;
+  }
   static void Keep(const cPicture& pixels) { KeepPictureIfAsked("QV_SCENE_SHOT", pixels, kWidth, kHeight); }
   // Pixels that differ between two pictures, within `reach` pixels of where p shows.
   static int ChangedNear(const cPicture& a, const cPicture& b, const Vector3& p, int reach) {
@@ -258,26 +264,47 @@ TEST_F(SceneDrawTest, FountainsSprayAndTheirParticlesVanishAfterTheirLifetime) {
   EXPECT_EQ(Changed(ground, Render()), 0);
 }
 
-// The shapes with spheres (turret, sphere, creature eyes) drawn from prepared
-// sphere meshes give the picture gluSphere gives, pixel for pixel.
+// The shapes with spheres (turret, sphere) drawn from prepared sphere meshes
+// give the picture gluSphere gives, pixel for pixel.
 TEST_F(SceneDrawTest, PreparedSpheresDrawThePictureOfGluSphere) {
-  cSceneShapeCreature creature(0);
   GetSphereShape().SetScale(Vector3{1.5f, 1.5f, 1.5f});
-  const Vector3 red{1, 0, 0}, cyan{0, 1, 1};
+  const Vector3 red{1, 0, 0};
   Place(&GetTurretShape(), 6, 12, red, 1.0f);
-  Place(&creature, -18, 0, cyan);
   Place(&GetSphereShape(), 6, 0, red, 1.5f);
+  const cPicture immediate = RenderPrepared(false);
+  EXPECT_EQ(RenderPrepared(true), immediate);  // meshes made on the way
+  EXPECT_EQ(RenderPrepared(true), immediate);  // meshes reused
+  EXPECT_GE(PreparedSphereCount(), 2);
+}
 
-  auto renderWith = [](bool prepared) {
-    SetPreparedGeometryEnabled(prepared);
-    cPicture picture = Render();
-    SetPreparedGeometryEnabled(true);
-    return picture;
-  };
-  const cPicture immediate = renderWith(false);
-  EXPECT_EQ(renderWith(true), immediate);  // meshes made on the way
-  EXPECT_EQ(renderWith(true), immediate);  // meshes reused
-  EXPECT_GE(PreparedSphereCount(), 3);
+// The creatures drawn as one crowd (bodies, eyes, pupils, brows lowered in a
+// group, rings) give the picture they give drawn one by one, but for
+// rounding (a shade here and there), in as many draw calls for six as for one.
+TEST_F(SceneDrawTest, CreaturesDrawnAsOneCrowdLookAsDrawnOneByOne) {
+  struct cDescribed : cICreatureShapeQueries {
+    bool Describe(Ko::cGameData* owner, bool& inGroup, bool& ring) override {
+      inGroup = ring = owner != cNullGameDataObject::GetInstance();
+      return true;
+    }
+  } described;
+  cICreatureShapeQueries* const before = GetSceneServices().creatures;
+  GetSceneServices().creatures = &described;
+  const cPicture ground = Render();
+  cSceneShapeCreature creature(0);
+  Place(&creature, -18, 0, Vector3{0, 1, 1})->SetOwner(new cOwner);  // in a group, ringed; the object lets go of it
+  auto calls = [] { return GetSceneManager().GetLastDrawTallies().at("Creature").calls; };
+  RenderPrepared(true);
+  const uint32_t callsForOne = calls();
+  for (int i = 1; i < 6; ++i) {
+    cSceneObject* object = Place(&creature, -18.0f + 6.0f * i, 4.0f * (i % 2), Vector3{1, 0, 0});
+    if (i % 2) object->SetOwner(new cOwner);
+  }
+  const cPicture oneByOne = RenderPrepared(false);
+  const cPicture crowd = RenderPrepared(true);
+  EXPECT_EQ(calls(), callsForOne);
+  EXPECT_GT(Changed(ground, oneByOne), 200);
+  EXPECT_EQ(Changed(crowd, oneByOne), 0);
+  GetSceneServices().creatures = before;
 }
 
 // Plants draw in groups from kept meshes: a group is made again only when a
