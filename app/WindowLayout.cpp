@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <map>
 
 #include "app/AppGlobals.h"
@@ -50,8 +51,51 @@ cHelperPlacement& Placement() {
   return placement;
 }
 
-sScreenArea MeasureScreen() {
-  return {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT), Sys_PrimaryMonitorWidth()};
+// The layout's screen is the free space of the game window's monitor (the
+// one holding most of it): its work area, what no panel nor dock takes, with
+// its top-left as the layout's origin. "-twomonitors" adds the free space of
+// the monitor to its right. Read afresh at each placement: a panel may come or
+// go, the game window move to another monitor.
+struct sLayoutScreen {
+  sScreenArea area;
+  int x = 0, y = 0;  // its top-left on the X screen
+};
+
+sLayoutScreen MeasureScreen(const sWindowBox& game, bool twoMonitors) {
+  const SysDesktop desktop = Sys_ReadDesktop();
+  if (desktop.workAreas.empty()) return {{glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT), 0}};
+  auto overlap = [&game](const SysScreenBox& m) {
+    const long width = std::min(game.x + game.width, m.x + m.width) - std::max(game.x, m.x);
+    const long height = std::min(game.y + game.height, m.y + m.height) - std::max(game.y, m.y);
+    return width > 0 && height > 0 ? width * height : 0L;
+  };
+  size_t at = 0;
+  for (size_t i = 1; i < desktop.monitors.size(); ++i)
+    if (overlap(desktop.monitors[i]) > overlap(desktop.monitors[at])) at = i;
+  const SysScreenBox& free = desktop.workAreas[at];
+  sLayoutScreen screen = {{free.width, free.height, free.width}, free.x, free.y};
+  const SysScreenBox& monitor = desktop.monitors[at];
+  for (size_t i = 0; twoMonitors && i < desktop.monitors.size(); ++i) {
+    const SysScreenBox &next = desktop.monitors[i], &nextFree = desktop.workAreas[i];
+    if (next.x != monitor.x + monitor.width || next.y >= monitor.y + monitor.height || monitor.y >= next.y + next.height)
+      continue;
+    screen.area.width = nextFree.x + nextFree.width - free.x;
+    screen.area.height = std::min(free.y + free.height, nextFree.y + nextFree.height) - free.y;
+    break;
+  }
+  return screen;
+}
+
+sWindowBox Shifted(sWindowBox box, int dx, int dy) {
+  box.x += dx, box.y += dy;
+  return box;
+}
+
+// The layout's boxes on the X screen.
+void ShiftLayout(sHelperPlacement& layout, int dx, int dy) {
+  for (sPlacedHelper* helper : {&layout.controlPanel, &layout.debugWindow}) helper->box = Shifted(helper->box, dx, dy);
+  for (sPlacedHelper& helper : layout.modePanels) helper.box = Shifted(helper.box, dx, dy);
+  layout.modeColumn.x += dx, layout.modeColumn.y += dy, layout.modeColumn.bottom += dy;
 }
 
 // A window manager frames the game window soon after it is shown; start-up
@@ -133,11 +177,13 @@ bool AnyHelperSettling() {
   return false;
 }
 
-sHelperPlacementInput GatherInput(const cHelperPlacement& placement, const sWindowBox& game,
-                                  const sWindowFrame& gameFrame, std::vector<GLUI*>* playerPlacedModePanels) {
+// What the layout is told, each box taken to the layout's screen.
+sHelperPlacementInput GatherInput(const cHelperPlacement& placement, const sLayoutScreen& screen,
+                                  const sWindowBox& game, const sWindowFrame& gameFrame,
+                                  std::vector<GLUI*>* playerPlacedModePanels) {
   sHelperPlacementInput input;
-  input.screen = MeasureScreen();
-  input.game = game;
+  input.screen = screen.area;
+  input.game = Shifted(game, -screen.x, -screen.y);
   input.gameFrame = gameFrame;
   input.helperFrame = placement.frame;
   input.controlPanel.box = placement.panelSize;
@@ -146,7 +192,7 @@ sHelperPlacementInput GatherInput(const cHelperPlacement& placement, const sWind
   for (GLUI* helper : GLUI_Master.shown_panels()) {
     const auto seen = placement.seen.find(helper->get_glut_window_id());
     if (seen == placement.seen.end() || !seen->second.placedByPlayer) continue;
-    const sHelperInput placed = {seen->second.playerBox, true};
+    const sHelperInput placed = {Shifted(seen->second.playerBox, -screen.x, -screen.y), true};
     if (helper == gControlPanel) input.controlPanel = placed;
     else if (!IsModePanel(helper)) input.debugWindow = placed;
     else {
@@ -155,6 +201,12 @@ sHelperPlacementInput GatherInput(const cHelperPlacement& placement, const sWind
     }
   }
   return input;
+}
+
+sHelperPlacement LayOutOnScreen(const sHelperPlacementInput& input, const sLayoutScreen& screen) {
+  sHelperPlacement layout = LayOutHelpers(input);
+  ShiftLayout(layout, screen.x, screen.y);
+  return layout;
 }
 
 // Each helper where the layout puts it (moved only where that changed). All
@@ -229,17 +281,18 @@ void PlaceStartupWindows(bool twoMonitors, bool fullScreen) {
   placement.twoMonitors = twoMonitors;
   gControlPanel->get_size(&placement.panelSize.width, &placement.panelSize.height);
   glutSetWindow(gMainWindow);
-  const sScreenArea screen = MeasureScreen();
-  if (twoMonitors && screen.width <= screen.primaryWidth)
-    DebugPrintf("-twomonitors: the screen has one monitor; the windows stay on it");
-  // The game window keeps its place; where its frame runs off the first monitor it is cut.
+  // The game window keeps its place; where its frame runs off its monitor's free space it is cut.
   const sWindowBox game = GlutWindowBox(gMainWindow);
-  const sWindowBox fitted = FitGameWindow(game, placement.frame, screen);
+  const sLayoutScreen screen = MeasureScreen(game, twoMonitors);
+  if (twoMonitors && screen.area.width <= screen.area.primaryWidth)
+    DebugPrintf("-twomonitors: the screen has one monitor; the windows stay on it");
+  const sWindowBox fitted =
+      Shifted(FitGameWindow(Shifted(game, -screen.x, -screen.y), placement.frame, screen.area), screen.x, screen.y);
   if (!fullScreen && !(fitted == game)) glutReshapeWindow(fitted.width, fitted.height);
   std::vector<GLUI*> none;
-  sHelperPlacementInput input = GatherInput(placement, fitted, placement.frame, &none);
+  sHelperPlacementInput input = GatherInput(placement, screen, fitted, placement.frame, &none);
   input.fullScreen = fullScreen;
-  const sHelperPlacement layout = LayOutHelpers(input);
+  const sHelperPlacement layout = LayOutOnScreen(input, screen);
   ApplyLayout(placement, layout, none, false);
   ++placement.placements;
   gPanelX = layout.controlPanel.box.x;
@@ -280,8 +333,9 @@ void FollowGameWindowBox() {
   LookAtHelpers(placement);
   placement.game = game;
   std::vector<GLUI*> playerPlacedModePanels;
-  const sHelperPlacementInput input = GatherInput(placement, game, GameWindowFrame(), &playerPlacedModePanels);
-  ApplyLayout(placement, LayOutHelpers(input), playerPlacedModePanels, gameChanged);
+  const sLayoutScreen screen = MeasureScreen(game, placement.twoMonitors);
+  const sHelperPlacementInput input = GatherInput(placement, screen, game, GameWindowFrame(), &playerPlacedModePanels);
+  ApplyLayout(placement, LayOutOnScreen(input, screen), playerPlacedModePanels, gameChanged);
   if (gameChanged) ++placement.placements;
   if (previous > 0) glutSetWindow(previous);
 }
