@@ -3,6 +3,7 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <climits>
 #include <map>
 
 #include "app/AppGlobals.h"
@@ -41,6 +42,9 @@ struct cHelperPlacement {
   sWindowBox game;       // the game window's box the helpers were last placed for
   sHelperPlacement layout;
   std::map<int, sHelperSeen> seen;  // by GLUT window
+  // The manager puts a moved window's own box, not its frame, where asked
+  // (i3, against ICCCM's default gravity): each move then asks for the window's own place.
+  bool placesTheWindowItself = false;
   bool gameChanged = false, helperMoved = false;
   uint32_t changedAt = 0;  // the last change heard of, or move asked for, on the game's clock
   uint32_t placements = 0;
@@ -151,6 +155,14 @@ void LookAtHelpers(cHelperPlacement& placement) {
     };
     if (!seen.known) {
       seen.known = true, seen.settled = box;
+    } else if (seen.settling && !placement.placesTheWindowItself && (frame.left > 0 || frame.top > 0) &&
+               box.x == seen.asked.x && box.y == seen.asked.y) {
+      // Its frame stands a title bar's height above where it was asked: every helper is placed again.
+      placement.placesTheWindowItself = true;
+      placement.gameChanged = true, placement.changedAt = now;
+      placement.layout.modeColumn = {};
+      for (auto& [id, other] : placement.seen) other.asked = {INT_MIN / 2, INT_MIN / 2, 0, 0};
+      seen.settled = box, seen.settling = false;
     } else if (seen.settling) {
       const sWindowBox asked = {seen.asked.x + frame.left, seen.asked.y + frame.top,
                                 seen.asked.width > 0 ? seen.asked.width : box.width,
@@ -217,6 +229,9 @@ void ApplyLayout(cHelperPlacement& placement, const sHelperPlacement& layout,
                  const std::vector<GLUI*>& playerPlacedModePanels, bool raise) {
   const uint32_t now = Sys_Milliseconds();
   const bool first = placement.placements == 0;
+  // Where a move is asked for: the frame's top-left, or the window's own under a manager that places that.
+  const int askX = placement.placesTheWindowItself ? placement.frame.left : 0;
+  const int askY = placement.placesTheWindowItself ? placement.frame.top : 0;
   auto place = [&](int window, const sPlacedHelper& helper, bool sized) {
     sHelperSeen& seen = placement.seen[window];
     const sWindowBox& was = seen.placedByPlayer ? seen.playerBox : seen.asked;
@@ -225,10 +240,10 @@ void ApplyLayout(cHelperPlacement& placement, const sHelperPlacement& layout,
     if (moved || first) {
       seen.known = true, seen.settled = GlutWindowBox(window);
       if (sized) {
-        MoveDebugWindowView(helper.box.x, helper.box.y, helper.box.width, helper.box.height);
+        MoveDebugWindowView(helper.box.x + askX, helper.box.y + askY, helper.box.width, helper.box.height);
       } else {
         glutSetWindow(window);
-        glutPositionWindow(helper.box.x, helper.box.y);
+        glutPositionWindow(helper.box.x + askX, helper.box.y + askY);
       }
       seen.asked = sized ? helper.box : sWindowBox{helper.box.x, helper.box.y, 0, 0};
       if (seen.placedByPlayer) seen.playerBox = helper.box;
@@ -246,7 +261,11 @@ void ApplyLayout(cHelperPlacement& placement, const sHelperPlacement& layout,
   if (DebugWindowId() > 0) place(DebugWindowId(), layout.debugWindow, true);
   for (size_t i = 0; i < playerPlacedModePanels.size(); ++i)
     place(playerPlacedModePanels[i]->get_glut_window_id(), layout.modePanels[i], false);
-  if (first || !(layout.modeColumn == placement.layout.modeColumn)) GLUI_Master.set_default_position(layout.modeColumn);
+  if (first || !(layout.modeColumn == placement.layout.modeColumn)) {
+    GLUI_PanelColumn column = layout.modeColumn;
+    column.x += askX, column.y += askY, column.bottom += askY;
+    GLUI_Master.set_default_position(column);
+  }
   GLUI_Master.keep_panels_above(gMainWindow);  // tool windows of the game for good: above it, minimized with it
   if (layout.modeColumnKeptAbove && (raise || !placement.layout.modeColumnKeptAbove))
     for (GLUI* helper : GLUI_Master.shown_panels())

@@ -35,7 +35,8 @@ std::vector<long> Property(Display* display, Window window, const char* name, At
   return items;
 }
 
-bool Look(Display* display, Window window, int stacked, std::vector<sManagedWindow>& seen) {
+// `outer`: the root's child holding it, its frame where the manager gives no extents.
+bool Look(Display* display, Window window, Window outer, int stacked, std::vector<sManagedWindow>& seen) {
   char* name = nullptr;
   if (!XFetchName(display, window, &name) || !name) return false;
   sManagedWindow shown;
@@ -62,9 +63,14 @@ bool Look(Display* display, Window window, int stacked, std::vector<sManagedWind
   const std::vector<long> pid = Property(display, window, "_NET_WM_PID", XA_CARDINAL);
   if (!pid.empty()) shown.pid = pid[0];
   std::vector<long> sides = Property(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);  // left, right, top, bottom
-  sides.resize(4, 0);
-  shown.framed = {shown.box.x - (int)sides[0], shown.box.y - (int)sides[2],
-                  shown.box.width + (int)(sides[0] + sides[1]), shown.box.height + (int)(sides[2] + sides[3])};
+  XWindowAttributes frame{};
+  if (sides.size() < 4 && outer != window && XGetWindowAttributes(display, outer, &frame))
+    shown.framed = {frame.x, frame.y, frame.width + 2 * frame.border_width, frame.height + 2 * frame.border_width};
+  else {
+    sides.resize(4, 0);
+    shown.framed = {shown.box.x - (int)sides[0], shown.box.y - (int)sides[2],
+                    shown.box.width + (int)(sides[0] + sides[1]), shown.box.height + (int)(sides[2] + sides[3])};
+  }
   seen.push_back(shown);
   return true;
 }
@@ -94,7 +100,7 @@ std::vector<sManagedWindow> ManagedWindows(Display* display) {
       }
       level.swap(next);
     }
-    Look(display, client ? client : top, stacked, seen);
+    Look(display, client ? client : top, top, stacked, seen);
   }
   XUngrabServer(display);
   XSync(display, False);
