@@ -102,10 +102,11 @@ void ShiftLayout(sHelperPlacement& layout, int dx, int dy) {
   layout.modeColumn.x += dx, layout.modeColumn.y += dy, layout.modeColumn.bottom += dy;
 }
 
-// A window manager frames the game window soon after it is shown; start-up
-// waits a moment for that (never without a manager) so the frames are known.
-// The wait counts its own sleeps, not the game's clock, which a test may hold
-// still: a manager that never frames the window costs about a second.
+// The game window is shown (managed, where a manager manages it) before
+// start-up gets here; a manager that gives its frame's extents may give them a
+// moment later, and start-up waits for that. A window nothing manages has no
+// frame, known at once. The wait counts its own looks, not the game's clock,
+// which a test may hold still: extents never given cost about a second.
 sWindowFrame MeasureWindowFrame() {
   constexpr int kLooks = 100, kLookApartMs = 10;
   sWindowFrame frame;

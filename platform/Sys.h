@@ -186,7 +186,7 @@ struct SysDesktop {                                        // the screen as the 
   std::vector<SysScreenBox> workAreas;                     // each monitor's free space: within the work area (_NET_WORKAREA), off the docks' struts
 };
 SysDesktop Sys_ReadDesktop();                              // empty without a display
-bool Sys_MainWindowFrame(int& left, int& right, int& top, int& bottom); // what a window manager's frame adds round the game window; false until one framed it and said so
+bool Sys_MainWindowFrame(int& left, int& right, int& top, int& bottom); // what a window manager's frame adds round the game window (none where nothing manages it: no WM_STATE); false until the window is there and, under a manager that gives the extents, they are given
 void Sys_KeepWindowAbove(int glutWindow, int ownerGlutWindow);   // a tool window of the owner, which a window manager keeps above it and minimizes with it (owner 0: an ordinary window again)
 bool Sys_IsWindowKeptAbove(int glutWindow, int ownerGlutWindow); // is it a tool window of that owner?
 void Sys_RaiseWindow(int glutWindow);                      // to the top of the stacking order, the keyboard left where it is
