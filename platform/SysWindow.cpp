@@ -232,8 +232,9 @@ SysScreenBox Within(const SysScreenBox& a, const SysScreenBox& b) {
   return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
-// RandR 1.5's monitors (which a server with Xinerama also reports), else
-// Xinerama's heads, else the one screen.
+// RandR 1.5's monitors, or Xinerama's heads where they are more: a server
+// that joins screens by Xinerama (Xephyr +xinerama) reports only its first
+// as a RandR monitor. Else the one screen.
 std::vector<SysScreenBox> ReadMonitors(Display* display, const SysScreenBox& screen) {
   std::vector<SysScreenBox> monitors;
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
@@ -249,12 +250,14 @@ std::vector<SysScreenBox> ReadMonitors(Display* display, const SysScreenBox& scr
       XRRFreeMonitors(found);
     }
   }
-  if (monitors.empty() && XineramaQueryExtension(display, &eventBase, &errorBase) && XineramaIsActive(display)) {
+  if (XineramaQueryExtension(display, &eventBase, &errorBase) && XineramaIsActive(display)) {
     int count = 0;
-    if (XineramaScreenInfo* heads = XineramaQueryScreens(display, &count)) {
+    XineramaScreenInfo* heads = XineramaQueryScreens(display, &count);
+    if (heads && count > (int)monitors.size()) {
+      monitors.clear();
       for (int i = 0; i < count; ++i) monitors.push_back({heads[i].x_org, heads[i].y_org, heads[i].width, heads[i].height});
-      XFree(heads);
     }
+    if (heads) XFree(heads);
   }
   for (SysScreenBox& monitor : monitors) monitor = Within(monitor, screen);
   std::erase_if(monitors, [](const SysScreenBox& m) { return m.width <= 0 || m.height <= 0; });
