@@ -291,6 +291,7 @@ int AppStartup(int argc, char** argv) {
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
   glutInitWindowPosition(0, 0);  // the panel and the debug window line up to its right
   gMainWindow = Sys_CreateGlutWindow("QuorvelGL");
+  GLUI_Master.keep_panels_above(gMainWindow);  // each helper a tool window of the game's from its first map on
   Sys_KeepGLDriverLoaded();
   Sys_SetMessageShow(ShowMessageInGameWindow);  // plain boxes also show in the game window from now on
   OpenDebugWindowView();

@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
+#include <climits>
 #include <map>
 
 #include "app/AppGlobals.h"
@@ -40,6 +42,9 @@ struct cHelperTracking {
   sWindowBox game;       // the game window's box the helpers were last placed for
   sHelperPlacement layout;
   std::map<int, sHelperSeen> seen;  // by GLUT window
+  // The manager puts a moved window's own box, not its frame, where asked
+  // (i3, against ICCCM's default gravity): each move then asks for the window's own place.
+  bool placesTheWindowItself = false;
   bool gameChanged = false, helperMoved = false;
   uint32_t changedAt = 0;  // the last change heard of, or move asked for, on the game's clock
   uint32_t placements = 0;
@@ -50,14 +55,58 @@ cHelperTracking& Placement() {
   return placement;
 }
 
-sScreenArea MeasureScreen() {
-  return {glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT), Sys_PrimaryMonitorWidth()};
+// The layout's screen is the free space of the game window's monitor (the
+// one holding most of it): its work area, what no panel nor dock takes, with
+// its top-left as the layout's origin. "-twomonitors" adds the free space of
+// the monitor to its right. Read afresh at each placement: a panel may come or
+// go, the game window move to another monitor.
+struct sLayoutScreen {
+  sScreenArea area;
+  int x = 0, y = 0;  // its top-left on the X screen
+};
+
+sLayoutScreen MeasureScreen(const sWindowBox& game, bool twoMonitors) {
+  const SysDesktop desktop = Sys_ReadDesktop();
+  if (desktop.workAreas.empty()) return {{glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT), 0}};
+  auto overlap = [&game](const SysScreenBox& m) {
+    const long width = std::min(game.x + game.width, m.x + m.width) - std::max(game.x, m.x);
+    const long height = std::min(game.y + game.height, m.y + m.height) - std::max(game.y, m.y);
+    return width > 0 && height > 0 ? width * height : 0L;
+  };
+  size_t at = 0;
+  for (size_t i = 1; i < desktop.monitors.size(); ++i)
+    if (overlap(desktop.monitors[i]) > overlap(desktop.monitors[at])) at = i;
+  const SysScreenBox& free = desktop.workAreas[at];
+  sLayoutScreen screen = {{free.width, free.height, free.width}, free.x, free.y};
+  const SysScreenBox& monitor = desktop.monitors[at];
+  for (size_t i = 0; twoMonitors && i < desktop.monitors.size(); ++i) {
+    const SysScreenBox &next = desktop.monitors[i], &nextFree = desktop.workAreas[i];
+    if (next.x != monitor.x + monitor.width || next.y >= monitor.y + monitor.height || monitor.y >= next.y + next.height)
+      continue;
+    screen.area.width = nextFree.x + nextFree.width - free.x;
+    screen.area.height = std::min(free.y + free.height, nextFree.y + nextFree.height) - free.y;
+    break;
+  }
+  return screen;
 }
 
-// A window manager frames the game window soon after it is shown; start-up
-// waits a moment for that (never without a manager) so the frames are known.
-// The wait counts its own sleeps, not the game's clock, which a test may hold
-// still: a manager that never frames the window costs about a second.
+sWindowBox Shifted(sWindowBox box, int dx, int dy) {
+  box.x += dx, box.y += dy;
+  return box;
+}
+
+// The layout's boxes on the X screen.
+void ShiftLayout(sHelperPlacement& layout, int dx, int dy) {
+  for (sPlacedHelper* helper : {&layout.controlPanel, &layout.debugWindow}) helper->box = Shifted(helper->box, dx, dy);
+  for (sPlacedHelper& helper : layout.modePanels) helper.box = Shifted(helper.box, dx, dy);
+  layout.modeColumn.x += dx, layout.modeColumn.y += dy, layout.modeColumn.bottom += dy;
+}
+
+// The game window is shown (managed, where a manager manages it) before
+// start-up gets here; a manager that gives its frame's extents may give them a
+// moment later, and start-up waits for that. A window nothing manages has no
+// frame, known at once. The wait counts its own looks, not the game's clock,
+// which a test may hold still: extents never given cost about a second.
 sWindowFrame MeasureWindowFrame() {
   constexpr int kLooks = 100, kLookApartMs = 10;
   sWindowFrame frame;
@@ -107,6 +156,14 @@ void LookAtHelpers(cHelperTracking& placement) {
     };
     if (!seen.known) {
       seen.known = true, seen.settled = box;
+    } else if (seen.settling && !placement.placesTheWindowItself && (frame.left > 0 || frame.top > 0) &&
+               box.x == seen.asked.x && box.y == seen.asked.y) {
+      // Its frame stands a title bar's height above where it was asked: every helper is placed again.
+      placement.placesTheWindowItself = true;
+      placement.gameChanged = true, placement.changedAt = now;
+      placement.layout.modeColumn = {};
+      for (auto& [id, other] : placement.seen) other.asked = {INT_MIN / 2, INT_MIN / 2, 0, 0};
+      seen.settled = box, seen.settling = false;
     } else if (seen.settling) {
       const sWindowBox asked = {seen.asked.x + frame.left, seen.asked.y + frame.top,
                                 seen.asked.width > 0 ? seen.asked.width : box.width,
@@ -133,11 +190,13 @@ bool AnyHelperSettling() {
   return false;
 }
 
-sHelperPlacementInput GatherInput(const cHelperTracking& placement, const sWindowBox& game,
-                                  const sWindowFrame& gameFrame, std::vector<GLUI*>* playerPlacedModePanels) {
+// What the layout is told, each box taken to the layout's screen.
+sHelperPlacementInput GatherInput(const cHelperTracking& placement, const sLayoutScreen& screen,
+                                  const sWindowBox& game, const sWindowFrame& gameFrame,
+                                  std::vector<GLUI*>* playerPlacedModePanels) {
   sHelperPlacementInput input;
-  input.screen = MeasureScreen();
-  input.game = game;
+  input.screen = screen.area;
+  input.game = Shifted(game, -screen.x, -screen.y);
   input.gameFrame = gameFrame;
   input.helperFrame = placement.frame;
   input.controlPanel.box = placement.panelSize;
@@ -146,7 +205,7 @@ sHelperPlacementInput GatherInput(const cHelperTracking& placement, const sWindo
   for (GLUI* helper : GLUI_Master.shown_panels()) {
     const auto seen = placement.seen.find(helper->get_glut_window_id());
     if (seen == placement.seen.end() || !seen->second.placedByPlayer) continue;
-    const sHelperInput placed = {seen->second.playerBox, true};
+    const sHelperInput placed = {Shifted(seen->second.playerBox, -screen.x, -screen.y), true};
     if (helper == gControlPanel) input.controlPanel = placed;
     else if (!IsModePanel(helper)) input.debugWindow = placed;
     else {
@@ -157,6 +216,12 @@ sHelperPlacementInput GatherInput(const cHelperTracking& placement, const sWindo
   return input;
 }
 
+sHelperPlacement LayOutOnScreen(const sHelperPlacementInput& input, const sLayoutScreen& screen) {
+  sHelperPlacement layout = LayOutHelpers(input);
+  ShiftLayout(layout, screen.x, screen.y);
+  return layout;
+}
+
 // Each helper where the layout puts it (moved only where that changed). All
 // are tool windows of the game window for good (above it, minimized with it);
 // those standing over it are raised at once where the game window just came
@@ -165,6 +230,9 @@ void ApplyLayout(cHelperTracking& placement, const sHelperPlacement& layout,
                  const std::vector<GLUI*>& playerPlacedModePanels, bool raise) {
   const uint32_t now = Sys_Milliseconds();
   const bool first = placement.placements == 0;
+  // Where a move is asked for: the frame's top-left, or the window's own under a manager that places that.
+  const int askX = placement.placesTheWindowItself ? placement.frame.left : 0;
+  const int askY = placement.placesTheWindowItself ? placement.frame.top : 0;
   auto place = [&](int window, const sPlacedHelper& helper, bool isDebugWindow) {
     sHelperSeen& seen = placement.seen[window];
     const sWindowBox& was = seen.placedByPlayer ? seen.playerBox : seen.asked;
@@ -173,10 +241,10 @@ void ApplyLayout(cHelperTracking& placement, const sHelperPlacement& layout,
     if (moved || first) {
       seen.known = true, seen.settled = GlutWindowBox(window);
       if (isDebugWindow) {
-        MoveDebugWindowView(helper.box.x, helper.box.y, helper.box.width, helper.box.height);
+        MoveDebugWindowView(helper.box.x + askX, helper.box.y + askY, helper.box.width, helper.box.height);
       } else {
         glutSetWindow(window);
-        glutPositionWindow(helper.box.x, helper.box.y);
+        glutPositionWindow(helper.box.x + askX, helper.box.y + askY);
       }
       seen.asked = isDebugWindow ? helper.box : sWindowBox{helper.box.x, helper.box.y, 0, 0};
       if (seen.placedByPlayer) seen.playerBox = helper.box;
@@ -196,7 +264,11 @@ void ApplyLayout(cHelperTracking& placement, const sHelperPlacement& layout,
   if (DebugWindowId() > 0) place(DebugWindowId(), layout.debugWindow, true);
   for (size_t i = 0; i < playerPlacedModePanels.size(); ++i)
     place(playerPlacedModePanels[i]->get_glut_window_id(), layout.modePanels[i], false);
-  if (first || !(layout.modeColumn == placement.layout.modeColumn)) GLUI_Master.set_default_position(layout.modeColumn);
+  if (first || !(layout.modeColumn == placement.layout.modeColumn)) {
+    GLUI_PanelColumn column = layout.modeColumn;
+    column.x += askX, column.y += askY, column.bottom += askY;
+    GLUI_Master.set_default_position(column);
+  }
   GLUI_Master.keep_panels_above(gMainWindow);  // tool windows of the game for good: above it, minimized with it
   if (layout.modeColumnKeptAbove && (raise || !placement.layout.modeColumnKeptAbove))
     for (GLUI* helper : GLUI_Master.shown_panels())
@@ -233,17 +305,18 @@ void PlaceStartupWindows(bool twoMonitors, bool fullScreen) {
   placement.twoMonitors = twoMonitors;
   gControlPanel->get_size(&placement.panelSize.width, &placement.panelSize.height);
   glutSetWindow(gMainWindow);
-  const sScreenArea screen = MeasureScreen();
-  if (twoMonitors && screen.width <= screen.primaryWidth)
-    DebugPrintf("-twomonitors: the screen has one monitor; the windows stay on it");
-  // The game window keeps its place; where its frame runs off the first monitor it is cut.
+  // The game window keeps its place; where its frame runs off its monitor's free space it is cut.
   const sWindowBox game = GlutWindowBox(gMainWindow);
-  const sWindowBox fitted = FitGameWindow(game, placement.frame, screen);
+  const sLayoutScreen screen = MeasureScreen(game, twoMonitors);
+  if (twoMonitors && screen.area.width <= screen.area.primaryWidth)
+    DebugPrintf("-twomonitors: the screen has one monitor; the windows stay on it");
+  const sWindowBox fitted =
+      Shifted(FitGameWindow(Shifted(game, -screen.x, -screen.y), placement.frame, screen.area), screen.x, screen.y);
   if (!fullScreen && !(fitted == game)) glutReshapeWindow(fitted.width, fitted.height);
   std::vector<GLUI*> none;
-  sHelperPlacementInput input = GatherInput(placement, fitted, placement.frame, &none);
+  sHelperPlacementInput input = GatherInput(placement, screen, fitted, placement.frame, &none);
   input.fullScreen = fullScreen;
-  const sHelperPlacement layout = LayOutHelpers(input);
+  const sHelperPlacement layout = LayOutOnScreen(input, screen);
   ApplyLayout(placement, layout, none, false);
   ++placement.placements;
   gPanelX = layout.modeColumn.x;
@@ -284,8 +357,9 @@ void FollowGameWindowBox() {
   LookAtHelpers(placement);
   placement.game = game;
   std::vector<GLUI*> playerPlacedModePanels;
-  const sHelperPlacementInput input = GatherInput(placement, game, GameWindowFrame(), &playerPlacedModePanels);
-  ApplyLayout(placement, LayOutHelpers(input), playerPlacedModePanels, gameChanged);
+  const sLayoutScreen screen = MeasureScreen(game, placement.twoMonitors);
+  const sHelperPlacementInput input = GatherInput(placement, screen, game, GameWindowFrame(), &playerPlacedModePanels);
+  ApplyLayout(placement, LayOutOnScreen(input, screen), playerPlacedModePanels, gameChanged);
   if (gameChanged) ++placement.placements;
   if (previous > 0) glutSetWindow(previous);
 }

@@ -181,7 +181,14 @@ void   Sys_RunExitSequence();                              // once, at the end (
 // ---- windows -------------------------------------------------------------------
 std::vector<std::string> Sys_TopLevelWindowTitles();       // titles of the display's named top-level windows
 int Sys_PrimaryMonitorWidth();                             // pixels; where a second monitor begins (0 without a display)
-bool Sys_MainWindowFrame(int& left, int& right, int& top, int& bottom); // what a window manager's frame adds round the game window; false until one framed it and said so
+struct SysScreenBox { int x = 0, y = 0, width = 0, height = 0; };
+struct SysDesktop {                                        // the screen as the desktop's standards describe it (ICCCM, EWMH)
+  SysScreenBox screen;                                     // the whole X screen, every monitor
+  std::vector<SysScreenBox> monitors;                      // the primary first: RandR monitors, else Xinerama heads, else the screen
+  std::vector<SysScreenBox> workAreas;                     // each monitor's free space: within the work area (_NET_WORKAREA), off the docks' struts
+};
+SysDesktop Sys_ReadDesktop();                              // empty without a display
+bool Sys_MainWindowFrame(int& left, int& right, int& top, int& bottom); // what a window manager's frame adds round the game window (none where nothing manages it: no WM_STATE); false until the window is there and, under a manager that gives the extents, they are given
 void Sys_KeepWindowAbove(int glutWindow, int ownerGlutWindow);   // a tool window of the owner, which a window manager keeps above it and minimizes with it (owner 0: an ordinary window again)
 bool Sys_IsWindowKeptAbove(int glutWindow, int ownerGlutWindow); // is it a tool window of that owner?
 void Sys_RaiseWindow(int glutWindow);                      // to the top of the stacking order, the keyboard left where it is
@@ -193,7 +200,7 @@ void Sys_ResizeWindow(int glutWindow, int width, int height); // at once, ahead 
 void Sys_KeepWindowOpen(int glutWindow, bool open);       // true: the window manager's close button leaves it open; false: it closes as freeglut closes windows
 void Sys_InitGlut(int* argc, char** argv);                 // glutInit, outliving a check window left on the display by a window manager that quit
 void Sys_GlutInitErrorsForTest(int goneReads, const char* report, const char* programName = "quorvel"); // Sys_InitGlut's error hooks hear that many gone-window property reads, then freeglut's report (its words): returns if it is let through, else ends the process
-int Sys_CreateGlutWindow(const char* title);                // glutCreateWindow, its pointer input taken as core events only (freeglut's XInput 2 handling loses memory), its process named on it (_NET_WM_PID)
+int Sys_CreateGlutWindow(const char* title, int ownerGlutWindow = 0); // glutCreateWindow, with what a window manager reads as it maps it (a tool window of the owner, if any; the title) written first, its pointer input taken as core events only (freeglut's XInput 2 handling loses memory), its process named on it (_NET_WM_PID); a manager that never shows it ends the game, said
 bool Sys_WindowSelectsXInput2ForTest(int glutWindow);      // does freeglut's connection still select XInput 2 events on it?
 void Sys_ClickWindowForTest(int glutWindow, int x, int y, unsigned button = 1);  // a click there as the X server sends one (X's buttons: 1 left, 4 and 5 the wheel), handled by freeglut before this returns
 void Sys_CloseWindowAsAManagerForTest(int glutWindow);     // the close request a window manager's close button sends (WM_DELETE_WINDOW), handled as above

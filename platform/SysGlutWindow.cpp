@@ -31,6 +31,7 @@
 // exit), and the panels, which put in a callback of their own, say so
 // through Sys_KeepWindowOpen.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput2.h>
+#include <dlfcn.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <X11/Xlibint.h>  // XESetWireToEvent; it also defines min and max as macros
@@ -165,12 +168,87 @@ void Sys_KeepWindowOpen(int glutWindow, bool open) {
   if (open) hooks.keptOpen.push_back(window);
 }
 
-int Sys_CreateGlutWindow(const char* title) {
+// A window manager decides how to treat a window as it maps it (i3 tiles
+// every ordinary window then, and floats tool windows), and freeglut maps each
+// window inside glutCreateWindow, then waits until it is shown. So the map
+// request is taken on its way (this program's XMapWindow stands before
+// Xlib's), what a manager reads is written first on the same connection, and
+// the wait is bounded: a manager that holds the display but never maps (one
+// stopped, a client that owns the screen and does nothing) would hold the
+// start for good, with nothing shown and nothing said.
+namespace {
+constexpr int kShownWithinSeconds = 15;  // a manager maps a window in well under a second, even on a busy machine
+
+struct sWindowBeingMade {
+  const char* title = nullptr;  // null: no window is being made
+  Window owner = 0;             // a tool window of that one
+  Window window = 0;            // the one freeglut maps
+};
+sWindowBeingMade gBeingMade;
+
+void WriteWhatAManagerReadsAtMap(Display* display, Window window, const sWindowBeingMade& made) {
+  if (made.owner) {
+    XSetTransientForHint(display, window, made.owner);
+    const Atom utility = XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, (const unsigned char*)&utility, 1);
+  }
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace, (const unsigned char*)made.title,
+                  (int)strlen(made.title));
+  NameOwningProcess(display, window);
+  // freeglut wrote the size hints already (XSetWMProperties, before its map).
+}
+
+Bool NoteMapNotify(Display*, XEvent* event, XPointer shown) {
+  if (event->type == MapNotify && event->xmap.window == *(Window*)shown) *(Window*)shown = 0;
+  return False;  // left in the queue for freeglut's own wait
+}
+
+// Looks at what the server sent, leaving it for freeglut, until the window
+// is shown or the bound passed.
+bool AwaitShown(Display* display, Window window) {
+  Window waiting = window;
+  XEvent unused;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kShownWithinSeconds);
+  for (;;) {
+    XCheckIfEvent(display, &unused, NoteMapNotify, (XPointer)&waiting);
+    if (!waiting) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, (int)std::min<long long>(left.count(), 100));
+  }
+}
+}  // namespace
+
+extern "C" int XMapWindow(Display* display, Window window) {
+  static const auto xlibMap = (int (*)(Display*, Window))dlsym(RTLD_NEXT, "XMapWindow");
+  const bool making = gBeingMade.title && !gBeingMade.window;
+  if (making) {
+    gBeingMade.window = window;
+    WriteWhatAManagerReadsAtMap(display, window, gBeingMade);
+  }
+  const int mapped = xlibMap(display, window);
+  if (making && !AwaitShown(display, window)) {
+    Sys_Print(SysStream::Err,
+              "The window manager on the X display %s did not show the game's window \"%s\" within %d s (is it "
+              "stopped, or does it hold the display without managing it?): the game ends\n",
+              DisplayString(display), gBeingMade.title, kShownWithinSeconds);
+    Sys_RunExitSequence();
+    _exit(1);
+  }
+  return mapped;
+}
+
+int Sys_CreateGlutWindow(const char* title, int ownerGlutWindow) {
+  gBeingMade = {title, GlutXWindow(ownerGlutWindow), 0};
   // The GL driver may say something as it starts (Mesa: a shader cache it
   // cannot open), straight to descriptor 2: routed, it never waits there.
   Sys_RouteLibraryOutput(true);
   const int glutWindow = glutCreateWindow(title);
   Sys_RouteLibraryOutput(false);
+  gBeingMade = {};
   Display* display = nullptr;
   Window window = 0;
   if (glutWindow > 0 && CurrentGlutWindow(display, window)) {
@@ -178,7 +256,6 @@ int Sys_CreateGlutWindow(const char* title) {
     unsigned char none[XIMaskLen(XI_LASTEVENT)] = {};
     XIEventMask mask = {XIAllMasterDevices, (int)sizeof none, none};
     XISelectEvents(display, window, &mask, 1);
-    NameOwningProcess(display, window);
     X11NoteGameConnection(display);
   }
   return glutWindow;

@@ -26,8 +26,9 @@ void GiveKeyboard(Display* display, Window window) {
 }
 }  // namespace
 
-// A manager reads both names when the window is mapped; freeglut maps a
-// window as it makes it, so they come after. xfwm4 then takes the owner in but
+// A manager reads both names when the window is mapped: a helper made while
+// the game window stands names them before its first map (Sys_CreateGlutWindow);
+// here they change later. xfwm4 takes a later owner in but
 // leaves the window where it stands, under an owner raised before, until the
 // window's type changes: the type is written after the owner, and an ordinary
 // window again is typed so (normal), so that each change is a change of type.

@@ -354,7 +354,7 @@ GLUI* GLUI_Layer::CreateWindowed(const char* name, int x, int y, int width, int 
   if (x >= 0 && y >= 0) glutInitWindowPosition(x, y);
   glutInitWindowSize(width, height);
   glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
-  int windowId = Sys_CreateGlutWindow(name ? name : "");
+  int windowId = Sys_CreateGlutWindow(name ? name : "", Registry().keptAbove);  // its owner named before it shows
   std::erase(Registry().closedWindowIds, windowId);  // GLUT reused a dead window's id
   Sys_KeepWindowOpen(windowId, true);  // panels close with the game, not by their close buttons
   glutInitWindowPosition(savedX, savedY);

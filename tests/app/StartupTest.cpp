@@ -32,6 +32,7 @@
 #include "sim/tuning/SharedTuningData.h"
 #include "sim/tuning/TribeTuningData.h"
 #include "tests/sim/tuning/TuningTestSupport.h"
+#include "tests/support/ManagedWindows.h"
 #include "tests/support/StartedProgram.h"
 #include "tests/support/TestSupport.h"
 
@@ -477,23 +478,54 @@ TEST(Startup, CtrlKeysSaveAndLoadTheModeAndPauseThroughTheFileDialog) {
 
 // A window manager that quit without clearing its check on the root window
 // leaves the root naming a destroyed window: start-up carries on as without a
-// manager, and so do the dialogs. One that runs but never frames the game
-// window leaves the frame unknown after about a second. Fault mended: that
-// wait was timed on the game's clock, and where the clock stands still (a
-// test's) start-up never ended. The check is seen by every client of the
-// display, so each row has a server of its own.
+// manager, and so do the dialogs. One that runs but frames nothing manages
+// nothing (no WM_STATE on the game window): the frame is none, at once. One
+// that holds the screen but never shows a window (stopped, or a client that
+// owns it and does nothing) ends the start with a line saying so. Faults
+// mended: the frame's wait was timed on the game's clock, and where the clock
+// stands still (a test's) start-up never ended; then it pumped a hundred
+// frames for a manager that frames nothing, past the row's alarm on a busy
+// machine; and a manager that never maps held the start for good, silent.
+// Each row has a server of its own: the check is seen by every client. The
+// alarm only ends a start that never ends: no verdict waits on the clock.
 TEST(Startup, AWindowManagerThatQuitOrFramesNothingLetsStartUpEnd) {
-  for (const bool quit : {true, false}) {
-    SCOPED_TRACE(quit ? "its check left by a manager that quit" : "a manager that frames nothing");
-    RunIsolated([quit] {
-      alarm(20);  // an endless start-up fails the row, killed by the alarm
+  enum eManager { kQuit, kFramesNothing, kNeverMaps };
+  for (const eManager manager : {kQuit, kFramesNothing, kNeverMaps}) {
+    SCOPED_TRACE(manager == kQuit            ? "its check left by a manager that quit"
+                 : manager == kFramesNothing ? "a manager that frames nothing"
+                                             : "a client that holds the screen and maps nothing");
+    RunIsolated([manager] {
+      alarm(300);
       cPrivateTestDisplay display;
       ASSERT_TRUE(display.Started());
-      ASSERT_TRUE(Sys_PretendWindowManagerForTest(quit));
-      cStartedProgram program({"-noautopause"});
-      program.Frame(16);
-      EXPECT_EQ(program.startResult, 0);
-      EXPECT_EQ(Sys_DesktopCanShowDialogs(), !quit);
+      if (manager != kNeverMaps) {
+        ASSERT_TRUE(Sys_PretendWindowManagerForTest(manager == kQuit));
+        cStartedProgram program({"-noautopause"});
+        program.Frame(16);
+        EXPECT_EQ(program.startResult, 0);
+        EXPECT_EQ(Sys_DesktopCanShowDialogs(), manager != kQuit);
+        return;
+      }
+      Display* holder = HoldTheScreenManagingNothing();
+      ASSERT_NE(holder, nullptr);
+      int said[2];
+      ASSERT_EQ(pipe(said), 0);
+      const pid_t game = fork();
+      if (game == 0) {
+        dup2(said[1], 2);
+        cStartedProgram program({"-noautopause"});
+        _exit(0);
+      }
+      close(said[1]);
+      std::string text;
+      char chunk[4096];
+      for (ssize_t got; (got = read(said[0], chunk, sizeof chunk)) > 0;) text.append(chunk, (size_t)got);
+      close(said[0]);
+      int status = 0;
+      waitpid(game, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
+      EXPECT_THAT(text, ::testing::HasSubstr("did not show the game's window \"QuorvelGL\""));
+      XCloseDisplay(holder);
     });
   }
 }

@@ -530,11 +530,15 @@ std::chrono::steady_clock::time_point WaitDeadline() {
 // none), looked at from a connection of the test's, its frames played (the
 // helpers placed as it goes) while the test waits on what the manager shows.
 struct cManagedGame {
-  cManagedGame(const char* manager, int width, int height, std::vector<std::string> options)
+  // With a dock `dockHeight` high at the screen's bottom, on one monitor or two.
+  cManagedGame(const char* manager, int width, int height, std::vector<std::string> options, int dockHeight = 0,
+               bool twoMonitors = false)
       : display(width, height) {
-    if (!display.Started() || (manager && !wm.emplace(manager).Started())) return;
+    if (!display.Started() || !(looker = XOpenDisplay(nullptr))) return;
+    if (twoMonitors && !SplitIntoTwoMonitors(looker)) return;
+    if (manager && !wm.emplace(manager).Started()) return;
+    if (dockHeight > 0) MapBottomDock(looker, dockHeight);
     program.emplace(std::move(options));
-    looker = XOpenDisplay(nullptr);
   }
   ~cManagedGame() {
     if (looker) XCloseDisplay(looker);
@@ -636,15 +640,28 @@ struct cManagedGame {
 // answers anything, the same holds; minimized, every helper is minimized with
 // it and comes back with it.
 TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDrawing) {
-  enum ePlayerDoes { kMaximizeAndRestore, kDragTheGameAndHelpersOverIt, kFullScreenThenLeaveIt };
-  const char* const kDoes[] = {"maximizes and restores", "drags the game window and helpers", "leaves full screen"};
+  enum ePlayerDoes { kMaximizeAndRestore, kDragTheGameAndHelpersOverIt, kFullScreenThenLeaveIt, kDragToTheOtherMonitor,
+                     kOnlyStarts };
+  const char* const kDoes[] = {"maximizes and restores", "drags the game window and helpers", "leaves full screen",
+                               "drags the game window to the other monitor", "only starts the game"};
   const struct {
     const char* manager;  // none: a bare display
     const char* mode;
     int width, height;
     ePlayerDoes does;
     bool titleCutBeside = false;  // the control panel beside the restored game window has no room for its title
-  } rows[] = {{"openbox", "-tribemode", 1366, 768, kMaximizeAndRestore},
+    bool tiles = false;           // the manager tiles the game window over its whole free space (i3)
+    int dockHeight = 0;           // a dock holds the screen's bottom
+    bool twoMonitors = false;     // side by side, each half the screen
+  } rows[] = {{"icewm", "-civmode", 1366, 768, kMaximizeAndRestore},
+              {"fluxbox", "-tribemode", 1366, 768, kMaximizeAndRestore},
+              {.manager = "i3", .mode = "-civmode", .width = 1366, .height = 768, .does = kFullScreenThenLeaveIt,
+               .tiles = true},
+              // Its strut alone says where the dock stands: no manager counts it in a work area.
+              {.manager = nullptr, .mode = "-citymode", .width = 1366, .height = 768, .does = kOnlyStarts, .dockHeight = 30},
+              {.manager = "openbox", .mode = "-civmode", .width = 2732, .height = 768, .does = kDragToTheOtherMonitor,
+               .twoMonitors = true},
+              {"openbox", "-tribemode", 1366, 768, kMaximizeAndRestore},
               {"openbox", "-civmode", 1920, 1080, kMaximizeAndRestore},
               {"openbox", "-citymode", 1280, 720, kMaximizeAndRestore, true},
               {"xfwm4", "-tribemode", 1366, 768, kMaximizeAndRestore},
@@ -668,8 +685,24 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
       alarm(kRowAlarmSeconds);
       gRowDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(kRowSeconds);
       const bool fullScreen = row.does == kFullScreenThenLeaveIt;
-      cManagedGame run(row.manager, row.width, row.height, {"-noautopause", row.mode, fullScreen ? "-fullscreen" : ""});
-      ASSERT_NE(run.looker, nullptr);
+      cManagedGame run(row.manager, row.width, row.height, {"-noautopause", row.mode, fullScreen ? "-fullscreen" : ""},
+                       row.dockHeight, row.twoMonitors);
+      ASSERT_TRUE(run.program.has_value());
+      // The free space of each monitor: what the manager gives as its work area, off the dock.
+      std::vector<sWindowBox> freeSpaces;
+      const sWindowBox work = WorkArea(run.looker);
+      for (int monitor = 0, count = row.twoMonitors ? 2 : 1; monitor < count; ++monitor) {
+        const int left = std::max(work.x, monitor * row.width / count);
+        const int right = std::min(work.x + work.width, (monitor + 1) * row.width / count);
+        freeSpaces.push_back({left, work.y, right - left, std::min(work.y + work.height, row.height - row.dockHeight) - work.y});
+      }
+      auto inFreeSpace = [&](const sWindowBox& box) {
+        return std::any_of(freeSpaces.begin(), freeSpaces.end(), [&box](const sWindowBox& free) {
+          return box.x >= free.x && box.y >= free.y && box.x + box.width <= free.x + free.width &&
+                 box.y + box.height <= free.y + free.height;
+        });
+      };
+      bool gameMoved = false;  // by the player: it need not fit the free space
       enum eShape { kRestored, kMaximized, kFullScreen } shape = fullScreen ? kFullScreen : kRestored;
       std::vector<std::string> placedByPlayer;  // helpers the player dragged, which stay where put
       auto putByPlayer = [&](const std::string& title) {
@@ -680,7 +713,10 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
         if (!game || !game->shown) return std::vector<std::string>{"no game window shown"};
         std::vector<std::string> found;
         const sWindowBox &box = game->box, &outer = game->framed;
-        if (game->maximized != (shape == kMaximized)) found.push_back("the game window's maximized state wrong");
+        if (!row.tiles && game->maximized != (shape == kMaximized))
+          found.push_back("the game window's maximized state wrong");
+        if (shape == kRestored && !row.tiles && !gameMoved && !inFreeSpace(outer))
+          found.push_back("the game window's frame off the free space");
         if (game->fullScreen != (shape == kFullScreen && row.manager)) found.push_back("its full-screen state wrong");
         if (shape == kFullScreen && !(box.x == 0 && box.y == 0 && box.width >= row.width && box.height >= row.height))
           found.push_back("the game window not filling the screen");
@@ -699,14 +735,12 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
           const std::string& name = helper->title;
           const bool over = Overlap(framed, outer);
           if (!helper->shown) found.push_back(name + " not shown");
-          if (framed.x < 0 || framed.y < 0 || framed.x + framed.width > row.width ||
-              framed.y + framed.height > row.height)
-            found.push_back(name + " off the screen");
+          if (!inFreeSpace(framed)) found.push_back(name + " off the free space of every monitor");
           if (over && helper->stacked < game->stacked) found.push_back(name + " under the game window");
           if (putByPlayer(name)) continue;
           for (const auto& [part, drawnBox] : drawn)
             if (Overlap(framed, drawnBox)) found.push_back(name + " over the game window's " + part);
-          if (over && shape == kRestored) found.push_back(name + " over the restored game window");
+          if (over && shape == kRestored && !row.tiles) found.push_back(name + " over the restored game window");
           // The debug window may stand beside the strip's bottom (metacity's title bars at 1280x720).
           else if (over && framed.x < panel->framed.x && name != "Debug Window")
             found.push_back(name + " over it left of the strip");
@@ -752,20 +786,20 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
             return HelperPlacementSettled() && (!row.manager || ActiveManagedWindow(run.looker) == run.Game()->window);
           }))
         return;
+      if (!row.manager || row.does == kOnlyStarts) return;  // nothing but a manager moves or resizes the game window
       if (row.does == kFullScreenThenLeaveIt) {
-        if (!row.manager) return;
         run.SetState(false, "_NET_WM_STATE_FULLSCREEN");
         shape = kRestored;
         if (!settle("full screen left", [] { return HelperPlacementSettled(); })) return;
-        // The box a start gives: the 1024x768 window cut to the screen, its frame on it.
+        // The box a start gives: the 1024x768 window cut to the free space, its frame in it (or the tile).
         const sWindowBox &box = run.Game()->box, &outer = run.Game()->framed;
-        EXPECT_TRUE(box.width == std::min(1024, row.width - (outer.width - box.width)) &&
-                    box.height == std::min(768, row.height - (outer.height - box.height)) && outer.x >= 0 &&
-                    outer.y >= 0 && outer.x + outer.width <= row.width && outer.y + outer.height <= row.height)
+        const sWindowBox& free = freeSpaces[0];
+        EXPECT_TRUE(inFreeSpace(outer) && (row.tiles || (box.width == std::min(1024, free.width - (outer.width - box.width)) &&
+                                                         box.height == std::min(768, free.height - (outer.height - box.height)))))
             << "full screen left at " << outer.x << "," << outer.y << " " << outer.width << "x" << outer.height;
         return;
       }
-      if (row.does == kDragTheGameAndHelpersOverIt) {
+      if (row.does == kDragTheGameAndHelpersOverIt || row.does == kDragToTheOtherMonitor) {
         // The game window dragged by its title (the same size), twice: the helpers
         // follow it, once each, but those the player put somewhere, which stay there.
         auto dragTheGame = [&](const char* step, int dx, int dy) {
@@ -779,6 +813,7 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
             return now && now->box.x == helper.box.x + (put ? 0 : dx) && now->box.y == helper.box.y + (put ? 0 : dy);
           };
           run.Drag("QuorvelGL", from.x + dx, from.y + dy);
+          gameMoved = true;
           settle(step, [&] {
             bool all = run.Game()->framed.x == from.x + dx && run.Game()->framed.y == from.y + dy &&
                        GetHelperPlacements() > placed && HelperPlacementSettled();
@@ -788,6 +823,12 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
           for (const sManagedWindow& helper : before) EXPECT_TRUE(followed(helper)) << helper.title << ", " << step;
           EXPECT_EQ(GetHelperPlacements(), placed + 1) << step;
         };
+        if (row.does == kDragToTheOtherMonitor) {
+          // The helpers follow it to its monitor, and back.
+          dragTheGame("the game window dragged to the right monitor", row.width / 2, 0);
+          dragTheGame("the game window dragged back", -row.width / 2, 0);
+          return;
+        }
         dragTheGame("the game window dragged down", 0, 100);
         // Two helpers dragged over it, each wholly on the screen; a click in the game.
         const sWindowBox game = run.Game()->framed;

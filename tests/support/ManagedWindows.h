@@ -33,5 +33,19 @@ Window ActiveManagedWindow(Display* display);  // _NET_ACTIVE_WINDOW; None witho
 // False when it did not answer by the deadline.
 bool AwaitWindowManager(Display* display, std::chrono::steady_clock::time_point deadline);
 
+// The work area a window manager gives (_NET_WORKAREA, of its first desktop), else the screen.
+sWindowBox WorkArea(Display* display);
+// A dock holding the screen's bottom, as a panel does: `height` pixels kept
+// off other windows (EWMH's strut), mapped and left to the manager.
+Window MapBottomDock(Display* display, int height);
+// The screen as two monitors side by side (RandR 1.5's, the left one the
+// primary), as Xinerama or two outputs give it.
+bool SplitIntoTwoMonitors(Display* display);
+
+// A client that takes the screen as a window manager does (it owns WM_S0,
+// redirects every map to itself, names its check window) and then does
+// nothing: no window is ever shown. Its connection, to close.
+Display* HoldTheScreenManagingNothing();
+
 // A click of the left button at (x, y) on the root window.
 void PointerClick(Display* display, int x, int y);

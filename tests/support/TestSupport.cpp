@@ -198,8 +198,19 @@ cPrivateTestDisplay::~cPrivateTestDisplay() {
   else setenv("DISPLAY", mPreviousDisplay.c_str(), 1);
 }
 
+// i3's own configuration, less the wizard that would ask to write one of the user's.
+static std::string I3ConfigPath(pid_t test) {
+  return (std::filesystem::temp_directory_path() / ("quorvel-i3-" + std::to_string(test) + ".config")).string();
+}
+
 cTestWindowManager::cTestWindowManager(const char* name) {
   const pid_t parent = getpid();
+  if (!strcmp(name, "i3")) {
+    std::ifstream shipped("/etc/i3/config");
+    std::ofstream config(I3ConfigPath(parent));
+    for (std::string line; std::getline(shipped, line);)
+      if (line.find("i3-config-wizard") == std::string::npos) config << line << "\n";
+  }
   const pid_t pid = fork();
   if (pid == 0) {
     // A group of its own: the session bus and the settings daemon it starts end with it.
@@ -217,6 +228,8 @@ cTestWindowManager::cTestWindowManager(const char* name) {
     const pid_t session = fork();
     if (session == 0) {
       if (!strcmp(name, "xfwm4")) execlp("dbus-run-session", "dbus-run-session", "xfwm4", "--compositor=off", (char*)nullptr);
+      else if (!strcmp(name, "i3"))
+        execlp("dbus-run-session", "dbus-run-session", "i3", "-c", I3ConfigPath(parent).c_str(), (char*)nullptr);
       else execlp("dbus-run-session", "dbus-run-session", name, (char*)nullptr);
       _exit(127);
     }
@@ -245,6 +258,8 @@ cTestWindowManager::cTestWindowManager(const char* name) {
   XCloseDisplay(display);
 }
 cTestWindowManager::~cTestWindowManager() {
+  std::error_code none;
+  std::filesystem::remove(I3ConfigPath(getpid()), none);
   if (!mPid) return;
   // The whole group: xfwm4 and metacity take their time over SIGTERM.
   if (kill(-mPid, SIGKILL) != 0) kill(mPid, SIGKILL);
