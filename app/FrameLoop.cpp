@@ -2,7 +2,10 @@
 
 #include <GL/freeglut.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/AppGlobals.h"
 #include "app/GameMode.h"
@@ -291,6 +294,12 @@ void OnDisplay() {
   ComputeCameraView(viewBefore);
   RenderFrame();
   glutSwapBuffers();
+  // For the start-up benchmark: the time from exec to the first frame shown.
+  static const bool exitAfterFirstFrame = getenv("QUORVEL_EXIT_AFTER_FIRST_FRAME") != nullptr;
+  if (exitAfterFirstFrame) {
+    glFinish();
+    _exit(0);
+  }
   ++gFramesDrawn;
   gLastShown = CurrentShownState();
   gShownOnce = true;
