@@ -140,7 +140,22 @@ std::string StartGtk() {
     return std::string("the desktop's toolkit could not start on the display") +
            (backend ? std::string(" with GDK_BACKEND=") + backend : std::string());
   }
-  return "";
+  // Every dialog falls back on this icon where one is missing, and GTK ends
+  // the process where even it cannot be read (its "ensure_surface_for_gicon"
+  // assertion): so where the MIME database or the image loaders are not found
+  // (XDG_DATA_DIRS naming none of them) no dialog is shown at all.
+  GError* error = nullptr;
+  GdkPixbuf* icon = gtk_icon_theme_load_icon(gtk_icon_theme_get_default(), "image-missing", 16, (GtkIconLookupFlags)0, &error);
+  if (icon) {
+    g_object_unref(icon);
+    return "";
+  }
+  const char* dataFolders = g_getenv("XDG_DATA_DIRS");
+  std::string why = std::string("the desktop's toolkit cannot read its icons") +
+                    (dataFolders ? std::string(" with XDG_DATA_DIRS=") + dataFolders : std::string()) + ": " +
+                    (error ? error->message : "no icon");
+  if (error) g_error_free(error);
+  return why;
 }
 
 // GTK's loop, in which a dialog waits, reads GTK's connection only: the
