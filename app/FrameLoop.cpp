@@ -20,6 +20,7 @@
 #include "modes/civ/cCivGameMode.h"
 #include "modes/creature/cCreatureGameMode.h"  // complete, so the comparison is a real upcast
 #include "platform/Sys.h"
+#include "platform/glui/glui.h"
 #include "sim/gamedata/DataManager.h"
 #include "world/planet/PlanetModel.h"
 #include "world/scene/Particles.h"
@@ -300,6 +301,7 @@ void OnDisplay() {
     glFinish();
     _exit(0);
   }
+  GLUI_GameFrameShown();  // the panels are drawn from now on
   ++gFramesDrawn;
   gLastShown = CurrentShownState();
   gShownOnce = true;
