@@ -48,6 +48,6 @@ if(benchmark_FOUND)
   add_executable(quorvel_startup_bench ${CMAKE_SOURCE_DIR}/bench/startup/StartupFromExecBench.cpp)
   target_compile_definitions(quorvel_startup_bench PRIVATE QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QV_GAME="$<TARGET_FILE:quorvel>" QV_BARE_WINDOW="$<TARGET_FILE:quorvel_bare_window>")
-  target_link_libraries(quorvel_startup_bench PRIVATE benchmark::benchmark)
+  target_link_libraries(quorvel_startup_bench PRIVATE benchmark::benchmark X11)
   add_dependencies(quorvel_startup_bench quorvel quorvel_bare_window)
 endif()

@@ -2,6 +2,7 @@
 // libraries loaded, its windows opened) until its first frame is swapped,
 // beside a bare GLUT window's first swap exec'd in the same iteration. The
 // game leaves after that frame when QUORVEL_EXIT_AFTER_FIRST_FRAME is set.
+#include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <glob.h>
@@ -57,6 +58,14 @@ void RemoveTerrainCaches() {
   globfree(&found);
 }
 
+// An X server with no client left resets, and refuses connections meanwhile
+// (xvfb-run's does): one of ours stays open through the run, so a start never
+// comes while the last one's end resets the server.
+bool HoldTheDisplay() {
+  static Display* const held = XOpenDisplay(nullptr);
+  return held != nullptr;
+}
+
 const char* const kModes[] = {"-tribemode", "-citymode", "-civmode"};
 
 // Arguments: the mode (0 tribe, 1 city, 2 civ); whether the caches are removed first.
@@ -64,13 +73,17 @@ void BM_StartupFromExec(benchmark::State& state) {
   const char* mode = kModes[state.range(0)];
   const bool noCache = state.range(1) != 0;
   double gameWall = 0, gameCpu = 0, bareWall = 0, bareCpu = 0;
+  if (!HoldTheDisplay()) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
   for (auto _ : state) {
     const sRun bare = ExecAndWait({QV_BARE_WINDOW});
     if (noCache) RemoveTerrainCaches();
     const sRun game = ExecAndWait({QV_GAME, "-noautopause", mode});
     if (!bare.ok || !game.ok) {
       const std::string why = "a start ended with wait status " + std::to_string(bare.ok ? game.status : bare.status) +
-                              (bare.ok ? " (the game)" : " (the bare window)") + ": no display? run under xvfb-run";
+                              (bare.ok ? " (the game)" : " (the bare window)");
       state.SkipWithError(why.c_str());
       return;
     }
