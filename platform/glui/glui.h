@@ -318,4 +318,4 @@ void GLUI_PumpFrame();
 // pictures, each a GL context's first draw, come in the pumps after that frame.
 // Held for at most a second of the main loop's, should that frame never come.
 void GLUI_HoldPanelPicturesUntilFirstFrame();
-void GLUI_GameFrameShown();
+void GLUI_GameFrameShown();  // each game frame says so once it is swapped
