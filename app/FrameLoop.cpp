@@ -2,7 +2,10 @@
 
 #include <GL/freeglut.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "app/AppGlobals.h"
 #include "app/GameMode.h"
@@ -17,6 +20,7 @@
 #include "modes/civ/cCivGameMode.h"
 #include "modes/creature/cCreatureGameMode.h"  // complete, so the comparison is a real upcast
 #include "platform/Sys.h"
+#include "platform/glui/glui.h"
 #include "sim/gamedata/DataManager.h"
 #include "world/planet/PlanetModel.h"
 #include "world/scene/Particles.h"
@@ -291,6 +295,13 @@ void OnDisplay() {
   ComputeCameraView(viewBefore);
   RenderFrame();
   glutSwapBuffers();
+  // For the start-up benchmark: the time from exec to the first frame shown.
+  static const bool exitAfterFirstFrame = getenv("QUORVEL_EXIT_AFTER_FIRST_FRAME") != nullptr;
+  if (exitAfterFirstFrame) {
+    glFinish();
+    _exit(0);
+  }
+  GLUI_GameFrameShown();  // the panels are drawn from now on
   ++gFramesDrawn;
   gLastShown = CurrentShownState();
   gShownOnce = true;

@@ -338,6 +338,7 @@ int AppStartup(int argc, char** argv) {
   gAppKeyBindings.RegisterAction("PAUSE", &gAppInputHandler);
   gAppKeyBindings.LoadKeyFile(".\\Data\\Scripts\\quorvel_keys.txt");
 
+  GLUI_HoldPanelPicturesUntilFirstFrame();  // the game's first frame comes first
   PlaceStartupWindows(seen.twoMonitors, seen.fullScreen);
 
   gCurrentGameMode->Enter();

@@ -40,3 +40,14 @@ if(benchmark_FOUND AND QV_FRAME_BENCH_SOURCES)
   add_executable(quorvel_frame_bench ${QV_FRAME_BENCH_SOURCES})
   target_link_libraries(quorvel_frame_bench PRIVATE quorvel_core benchmark::benchmark benchmark::benchmark_main)
 endif()
+
+# Start-up from exec: the game and a bare GLUT window, each exec'd afresh.
+if(benchmark_FOUND)
+  add_executable(quorvel_bare_window ${CMAKE_SOURCE_DIR}/bench/startup/BareGlutWindow.cpp)
+  target_link_libraries(quorvel_bare_window PRIVATE GLUT::GLUT OpenGL::GL)
+  add_executable(quorvel_startup_bench ${CMAKE_SOURCE_DIR}/bench/startup/StartupFromExecBench.cpp)
+  target_compile_definitions(quorvel_startup_bench PRIVATE QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QV_GAME="$<TARGET_FILE:quorvel>" QV_BARE_WINDOW="$<TARGET_FILE:quorvel_bare_window>")
+  target_link_libraries(quorvel_startup_bench PRIVATE benchmark::benchmark X11)
+  add_dependencies(quorvel_startup_bench quorvel quorvel_bare_window)
+endif()

@@ -12,9 +12,9 @@ cSoundDevice* GetSoundDevice() {
   return device;
 }
 
-void InitSoundDevice() {
-  GetSoundDevice()->Initialize(2, 22050, 16);  // a machine without audio stays silent, with no message
-}
+// Opened beside start-up (its first frame does not wait for it); a machine
+// without audio stays silent, with no message.
+void InitSoundDevice() { Sys_StartOpeningSoundDevice(22050, 2); }
 
 CSound::~CSound() {
   for (uint32_t voice : mVoices) Sys_ReleaseVoice(voice);

@@ -54,7 +54,7 @@ class cSoundDevice {
 };
 
 cSoundDevice* GetSoundDevice();  // the one device; closed until InitSoundDevice opens it
-void InitSoundDevice();          // opens the default output: 22050 Hz, 16-bit, stereo
+void InitSoundDevice();          // opens the default output (22050 Hz, 16-bit, stereo) beside start-up
 
 // What the modes hold: one sound, loaded from a file, played once or looped.
 class cSoundHandle {

@@ -1,5 +1,5 @@
-#include "platform/GtkDialogs.h"
-
+// The desktop's dialogs through GTK 3: built as a module of its own, loaded
+// at the first dialog (see GtkDialogsModule.h), so the game links no GTK.
 #include <X11/Xlibint.h>  // XESetWireToEvent; it also defines min and max as macros
 #undef min
 #undef max
@@ -13,14 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/DisplayWatch.h"
-#include "platform/X11Query.h"
+#include "platform/GtkDialogsModule.h"
 
 namespace {
+const sGtkDialogsHost* gHost = nullptr;  // the game's services
+
 // dbus-launch marks a bus it started for a display with a selection named
 // after the user and the machine; a later start on that display reuses it.
 bool BusStartedForDisplay() {
-  Display* display = X11QueryDisplay();
+  Display* display = gHost->queryDisplay();
   if (!display) return false;
   gchar* machine = nullptr;
   if (!g_file_get_contents("/var/lib/dbus/machine-id", &machine, nullptr, nullptr) &&
@@ -48,13 +49,12 @@ bool SessionBusRuns() {
   }
   return found || BusStartedForDisplay();
 }
-}  // namespace
 
 // With no session bus, each of the toolkit's D-Bus users (the accessibility
 // bridge, the dconf settings store, GVfs) would start dbus-launch for every
 // dialog, and blocks of libdbus and GIO were left over at exit. There they
 // stay off; what the user set is kept, and with a bus nothing changes.
-void GtkKeepOffDBusWithoutSessionBus() {
+void KeepOffDBusWithoutSessionBus() {
   if (SessionBusRuns()) return;
   g_setenv("NO_AT_BRIDGE", "1", FALSE);
   g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
@@ -62,7 +62,6 @@ void GtkKeepOffDBusWithoutSessionBus() {
   g_setenv("GIO_USE_VOLUME_MONITOR", "unix", FALSE);
 }
 
-namespace {
 // GDK's words for an X error on its connection that no trap of its expected:
 // GDK exits right after saying them, past the game's exit sequence.
 bool IsToolkitsFatalXErrorReport(const char* domain, const char* message) {
@@ -71,9 +70,10 @@ bool IsToolkitsFatalXErrorReport(const char* domain, const char* message) {
 
 [[noreturn]] void EndTheGameOnAToolkitError() {
   GdkDisplay* display = gdk_display_get_default();
-  Sys_Print(SysStream::Err, "The X display %s refused a request of the desktop toolkit's: the game ends\n",
-            display ? gdk_display_get_name(display) : "");
-  Sys_RunExitSequence();
+  const std::string line = std::string("The X display ") + (display ? gdk_display_get_name(display) : "") +
+                           " refused a request of the desktop toolkit's: the game ends\n";
+  gHost->write(SysStream::Err, line.data(), line.size());
+  gHost->runExitSequence();
   _exit(1);
 }
 
@@ -109,19 +109,20 @@ GLogWriterOutput WriteToolkitMessage(GLogLevelFlags level, const GLogField* fiel
   gchar* text = g_log_writer_format_fields(level, fields, count, FALSE);
   const std::string line = std::string(text) + "\n";
   g_free(text);
-  Sys_Write(SysStream::Err, line.data(), line.size());
+  gHost->write(SysStream::Err, line.data(), line.size());
   if (IsToolkitsFatalXErrorReport(domain, message)) EndTheGameOnAToolkitError();  // before GDK's own exit
   return G_LOG_WRITER_HANDLED;
 }
-void PrintToolkitText(const gchar* text) { Sys_Write(SysStream::Out, text, strlen(text)); }
-void PrintToolkitError(const gchar* text) { Sys_Write(SysStream::Err, text, strlen(text)); }
+void PrintToolkitText(const gchar* text) { gHost->write(SysStream::Out, text, strlen(text)); }
+void PrintToolkitError(const gchar* text) { gHost->write(SysStream::Err, text, strlen(text)); }
 
-bool StartGtk() {
+// "" when GTK started and can show a dialog, else why not.
+std::string StartGtk() {
   gtk_disable_setlocale();  // the game parses numbers in the C locale
   g_log_set_writer_func(WriteToolkitMessage, nullptr, nullptr);
   g_set_print_handler(PrintToolkitText);
   g_set_printerr_handler(PrintToolkitError);
-  GtkKeepOffDBusWithoutSessionBus();
+  KeepOffDBusWithoutSessionBus();
   // GIO reads the MIME database (an icon's type guessed) before it sets the
   // folders it reads it from, unless asked for them first; setting them then
   // reads it anew and drops the first copy unfreed (six blocks, after an Open
@@ -132,9 +133,29 @@ bool StartGtk() {
   // Over GDK's, put in as it started: its lost display skips the exit
   // sequence, and it ignores the errors of every connection but its own.
   Display* connection = display && GDK_IS_X11_DISPLAY(display) ? gdk_x11_display_get_xdisplay(display) : nullptr;
-  X11EndTheGameOnXFaults(connection);
+  gHost->endTheGameOnXFaults(connection);
   if (connection) gReadDestroyNotify = XESetWireToEvent(connection, DestroyNotify, NoteAWindowsEnd);
-  return started;
+  if (!started) {
+    const char* backend = g_getenv("GDK_BACKEND");
+    return std::string("the desktop's toolkit could not start on the display") +
+           (backend ? std::string(" with GDK_BACKEND=") + backend : std::string());
+  }
+  // Every dialog falls back on this icon where one is missing, and GTK ends
+  // the process where even it cannot be read (its "ensure_surface_for_gicon"
+  // assertion): so where the MIME database or the image loaders are not found
+  // (XDG_DATA_DIRS naming none of them) no dialog is shown at all.
+  GError* error = nullptr;
+  GdkPixbuf* icon = gtk_icon_theme_load_icon(gtk_icon_theme_get_default(), "image-missing", 16, (GtkIconLookupFlags)0, &error);
+  if (icon) {
+    g_object_unref(icon);
+    return "";
+  }
+  const char* dataFolders = g_getenv("XDG_DATA_DIRS");
+  std::string why = std::string("the desktop's toolkit cannot read its icons") +
+                    (dataFolders ? std::string(" with XDG_DATA_DIRS=") + dataFolders : std::string()) + ": " +
+                    (error ? error->message : "no icon");
+  if (error) g_error_free(error);
+  return why;
 }
 
 // GTK's loop, in which a dialog waits, reads GTK's connection only: the
@@ -142,7 +163,7 @@ bool StartGtk() {
 // end the game only once the dialog was answered. The dialog's loop looks at
 // it too, each time it has something to read.
 gboolean LookAtTheGamesDisplay(gint, GIOCondition, gpointer) {
-  EndTheGameIfItsDisplayIsLost();
+  gHost->endTheGameIfItsDisplayIsLost();
   return G_SOURCE_CONTINUE;
 }
 
@@ -172,7 +193,7 @@ class cShownDialog {
   cShownDialog& operator=(const cShownDialog&) = delete;
 
   int Run() {
-    const int game = GameDisplayDescriptor();
+    const int game = gHost->gameDisplayDescriptor();
     const guint watch = game >= 0 ? g_unix_fd_add(game, (GIOCondition)(G_IO_IN | G_IO_HUP | G_IO_ERR),
                                                   LookAtTheGamesDisplay, nullptr)
                                   : 0;
@@ -220,15 +241,13 @@ class cShownDialog {
 };
 
 int ResponseOf(SysAnswer answer) { return (int)answer + 1; }  // GTK keeps 0 and below for itself
-}  // namespace
 
-bool GtkDialogsReady() {
-  if (!Sys_DesktopCanShowDialogs()) return false;
-  static bool started = StartGtk();
-  return started;
+std::string StartOnce() {
+  static const std::string why = StartGtk();
+  return why;
 }
 
-std::string GtkChooseFile(SysFileDialog kind, const std::string& folder) {
+std::string ChooseFile(SysFileDialog kind, const std::string& folder) {
   bool save = kind == SysFileDialog::Save;
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       save ? "Save As" : "Open", nullptr, save ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
@@ -253,7 +272,7 @@ std::string GtkChooseFile(SysFileDialog kind, const std::string& folder) {
   return chosen;
 }
 
-SysAnswer GtkAskQuestion(const std::string& caption, const std::string& text, SysBox kind, SysAnswer fallback) {
+SysAnswer AskQuestion(const std::string& caption, const std::string& text, SysBox kind, SysAnswer fallback) {
   GtkWidget* dialog =
       gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, kind == SysBox::AbortRetryIgnore ? GTK_MESSAGE_WARNING
                                                                                           : GTK_MESSAGE_QUESTION,
@@ -284,4 +303,14 @@ SysAnswer GtkAskQuestion(const std::string& caption, const std::string& text, Sy
   // Closed with the window's own button, or destroyed by another program: a
   // box that can be cancelled is, any other keeps its default.
   return kind == SysBox::OkCancel ? SysAnswer::Cancel : fallback;
+}
+
+const sGtkDialogsModule kModule = {kGtkDialogsModuleVersion, StartOnce, ChooseFile, AskQuestion,
+                                   KeepOffDBusWithoutSessionBus};
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const sGtkDialogsModule* QuorvelGtkDialogsModule(
+    const sGtkDialogsHost* host) {
+  gHost = host;
+  return &kModule;
 }

@@ -217,6 +217,7 @@ struct SysPcm {                                            // interleaved signed
 bool     Sys_DecodeWav(const std::vector<uint8_t>& bytes, SysPcm& pcm); // RIFF/WAVE/"fmt "/"data" checks, then the decoder
 bool     Sys_LoadWav(const std::string& spelled, SysPcm& pcm, std::string& refusal); // the file is read whole and closed before decoding; refusal as Sys_ReadWholeFile's
 bool     Sys_OpenSoundDevice(int rate, int channels);     // the default output; false leaves the game silent
+void     Sys_StartOpeningSoundDevice(int rate, int channels); // the same on a thread; the first sound call after waits for it
 bool     Sys_OpenSoundLoopbackForTest(int rate, int channels); // mixes only when asked to render
 void     Sys_RenderSoundForTest(int16_t* frames, int count);   // interleaved output of the loopback device
 void     Sys_CloseSoundDevice();                          // releases every voice

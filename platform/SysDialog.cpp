@@ -1,7 +1,6 @@
 #include <GL/freeglut.h>
 #include <X11/Xatom.h>
 
-#include <cstdlib>
 
 #include "platform/GtkDialogs.h"
 #include "platform/Sys.h"
@@ -62,11 +61,7 @@ bool Sys_PretendWindowManagerForTest(bool gone) {
 std::string WhyNoDesktopDialog() {
   if (!glutGet(GLUT_INIT_STATE) || !X11QueryDisplay()) return "the game has no display";
   if (!Sys_DesktopCanShowDialogs()) return "no window manager runs on the display";
-  const char* backend = getenv("GDK_BACKEND");
-  if (!GtkDialogsReady())
-    return std::string("the desktop's toolkit could not start on the display") +
-           (backend ? std::string(" with GDK_BACKEND=") + backend : std::string());
-  return "";
+  return GtkDialogsRefusal();
 }
 
 // The desktop's file chooser when there is a desktop; otherwise a name typed on

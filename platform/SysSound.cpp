@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <thread>
 
 #include "platform/Sys.h"
 
@@ -23,16 +24,22 @@ struct cSoundOutput {
   bool loopback = false;
   uint32_t nextVoice = 1;
   std::map<uint32_t, cVoice> voices;
+  // Sys_StartOpeningSoundDevice's thread and what it opened, taken over by
+  // the first call that needs the device.
+  std::thread opening;
+  ALCdevice* openedDevice = nullptr;
+  ALCcontext* openedContext = nullptr;
 };
 
+// Never destroyed: an opening still under way at exit is joined by the exit
+// sequence's close, not by a destructor.
 cSoundOutput& Output() {
-  static cSoundOutput output;
-  return output;
+  static cSoundOutput* output = new cSoundOutput;
+  return *output;
 }
 
-bool MakeContext(ALCdevice* device, const ALCint* attributes, bool loopback) {
+bool MakeContext(ALCdevice* device, ALCcontext* context, bool loopback) {
   cSoundOutput& out = Output();
-  ALCcontext* context = device ? alcCreateContext(device, attributes) : nullptr;
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     if (device) alcCloseDevice(device);
@@ -48,6 +55,21 @@ bool MakeContext(ALCdevice* device, const ALCint* attributes, bool loopback) {
   static const bool endsInOrder = atexit(Sys_RunExitSequence) == 0;
   (void)endsInOrder;
   return true;
+}
+
+bool MakeContext(ALCdevice* device, const ALCint* attributes, bool loopback) {
+  return MakeContext(device, device ? alcCreateContext(device, attributes) : nullptr, loopback);
+}
+
+// The device an opening thread made becomes the current one here, on the
+// caller's thread, as if Sys_OpenSoundDevice had opened it.
+void FinishOpening() {
+  cSoundOutput& out = Output();
+  if (!out.opening.joinable()) return;
+  out.opening.join();
+  MakeContext(out.openedDevice, out.openedContext, false);
+  out.openedDevice = nullptr;
+  out.openedContext = nullptr;
 }
 
 const cVoice* FindVoice(uint32_t voice) {
@@ -71,6 +93,21 @@ bool Sys_OpenSoundDevice(int rate, int channels) {
   return MakeContext(alcOpenDevice(nullptr), attributes, false);
 }
 
+// OpenAL Soft's context clears its large mixing buffers as it is made: that,
+// and the device's open, run beside start-up rather than before its first
+// frame. Nothing plays before the first call that needs the device, which
+// waits for them.
+void Sys_StartOpeningSoundDevice(int rate, int channels) {
+  Sys_CloseSoundDevice();
+  (void)channels;
+  cSoundOutput& out = Output();
+  out.opening = std::thread([rate, &out] {
+    const ALCint attributes[] = {ALC_FREQUENCY, rate, 0};
+    out.openedDevice = alcOpenDevice(nullptr);
+    out.openedContext = out.openedDevice ? alcCreateContext(out.openedDevice, attributes) : nullptr;
+  });
+}
+
 bool Sys_OpenSoundLoopbackForTest(int rate, int channels) {
   Sys_CloseSoundDevice();
   if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
@@ -82,6 +119,7 @@ bool Sys_OpenSoundLoopbackForTest(int rate, int channels) {
 }
 
 void Sys_RenderSoundForTest(int16_t* frames, int count) {
+  FinishOpening();
   cSoundOutput& out = Output();
   if (!out.device || !out.loopback) return;
   auto render = (LPALCRENDERSAMPLESSOFT)alcGetProcAddress(out.device, "alcRenderSamplesSOFT");
@@ -89,6 +127,7 @@ void Sys_RenderSoundForTest(int16_t* frames, int count) {
 }
 
 void Sys_CloseSoundDevice() {
+  FinishOpening();
   cSoundOutput& out = Output();
   if (!out.device) return;
   for (auto& [id, v] : out.voices) {
@@ -104,9 +143,13 @@ void Sys_CloseSoundDevice() {
   out.context = nullptr;
 }
 
-bool Sys_IsSoundDeviceOpen() { return Output().device != nullptr; }
+bool Sys_IsSoundDeviceOpen() {
+  FinishOpening();
+  return Output().device != nullptr;
+}
 
 uint32_t Sys_CreateVoice(const SysPcm& pcm) {
+  FinishOpening();
   cSoundOutput& out = Output();
   if (!out.device || pcm.samples.empty() || pcm.rate <= 0 || (pcm.channels != 1 && pcm.channels != 2)) return 0;
   alGetError();

@@ -75,6 +75,7 @@ endforeach()
 file(WRITE ${CMAKE_BINARY_DIR}/test-environment.cmake "${QV_ENVIRONMENT_SCRIPT}")
 # The dialog tests look at GTK's own X connection.
 target_include_directories(tests_platform PRIVATE ${GTK3_INCLUDE_DIRS})
+target_link_libraries(tests_platform PRIVATE ${GTK3_LIBRARIES})
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/test-environment.cmake)
 
 # The end-to-end scripts wait for what the game does, each wait with a deadline of its own
@@ -94,9 +95,9 @@ set_tests_properties(app_debug_info PROPERTIES LABELS app TIMEOUT 1200)
 
 # The game closed as a player closes it, then its focus at start and after clicks, then each of
 # the desktop's file dialogs in a game of its own, closed again after it, on a private X server
-# with a window manager (2 x 60 + 5 x 240 + 56 x 120 + 30 s).
+# with a window manager (2 x 60 + 6 x 240 + 60 x 120 + 2 x 30 s).
 add_test(NAME app_file_dialogs COMMAND ${CMAKE_SOURCE_DIR}/tests/app/file_dialogs.sh $<TARGET_FILE:quorvel>)
-set_tests_properties(app_file_dialogs PROPERTIES LABELS app TIMEOUT 8100)
+set_tests_properties(app_file_dialogs PROPERTIES LABELS app TIMEOUT 8900)
 
 # "-tribemode" end to end: the hut, its members and the trees on screen, on an X server of
 # its own (60 + 240 + 2 x 240 s).

@@ -25,6 +25,8 @@ struct cPanelRegistry {
   std::vector<int> closedWindowIds;  // GLUT may reuse an id later; until then it names a dead window
   int keptAbove = 0;                 // the window every panel is a tool window of (0: none)
   void (*panelsMoved)() = nullptr;
+  bool picturesHeld = false;      // see GLUI_HoldPanelPicturesUntilFirstFrame
+  int picturesHeldIdleSinceMs = -1;  // the first idle pass while they were (-1: none yet)
 };
 
 cPanelRegistry& Registry() {
@@ -35,6 +37,7 @@ cPanelRegistry& Registry() {
 constexpr int kFramesPerSecond = 60;  // at most, when the display does not pace the swaps itself
 constexpr int kIdleRedrawMs = 16;  // the idle hook redraws panels at most this often unless input waits
 constexpr int kFirstWidth = 40, kFirstHeight = 40;  // control panels grow to their contents from here
+constexpr int kPicturesHeldAtMostMs = 1000;  // of the main loop's idle passes
 
 GLUI* PanelForWindow(int windowId) {
   if (windowId <= 0) return nullptr;
@@ -286,6 +289,9 @@ void IdleHook(bool throttle) {
     registry.userIdle();
   }
   const int now = glutGet(GLUT_ELAPSED_TIME);
+  if (registry.picturesHeld && registry.picturesHeldIdleSinceMs < 0) registry.picturesHeldIdleSinceMs = now;
+  if (registry.picturesHeld && now - registry.picturesHeldIdleSinceMs > kPicturesHeldAtMostMs)
+    registry.picturesHeld = false;
   if (!throttle || GLUI_IdlePumpDue(now, registry.lastIdlePumpMs) || GLUI_Layer::AnyInputWaiting()) {
     registry.lastIdlePumpMs = (uint32_t)now;
     GLUI_PumpFrame();
@@ -442,7 +448,7 @@ void GLUI_Layer::DrawFrame(GLUI* panel) {
   ImGui::Render();
 
   const uint64_t drawn = HashDrawData(ImGui::GetDrawData());
-  if (frame.mustShow || drawn != frame.shownDrawData) {
+  if ((frame.mustShow || drawn != frame.shownDrawData) && !registry.picturesHeld) {
     glViewport(0, 0, (int)io.DisplaySize.x, (int)io.DisplaySize.y);
     glClearColor(0.06f, 0.06f, 0.06f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -566,6 +572,12 @@ void GLUI_Master_Object::set_glutReshapeFunc(void (*f)(int, int)) { glutReshapeF
 void GLUI_Master_Object::set_glutKeyboardFunc(void (*f)(unsigned char, int, int)) { glutKeyboardFunc(f); }
 void GLUI_Master_Object::set_glutSpecialFunc(void (*f)(int, int, int)) { glutSpecialFunc(f); }
 void GLUI_Master_Object::set_glutMouseFunc(void (*f)(int, int, int, int)) { glutMouseFunc(f); }
+
+void GLUI_HoldPanelPicturesUntilFirstFrame() {
+  Registry().picturesHeld = true;
+  Registry().picturesHeldIdleSinceMs = -1;
+}
+void GLUI_GameFrameShown() { Registry().picturesHeld = false; }
 
 void GLUI_PumpFrame() {
   cPanelRegistry& registry = Registry();

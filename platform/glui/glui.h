@@ -315,3 +315,9 @@ extern GLUI_Master_Object GLUI_Master;  // stateless: the panels live in a regis
 // fired, then makes the window that was current before current again. The idle
 // hook calls it; frame-pumping tests call it too.
 void GLUI_PumpFrame();
+// Until the game's first frame is on the screen, pumps lay the panels out (they
+// take their sizes and titles) but draw nothing into their windows: their first
+// pictures, each a GL context's first draw, come in the pumps after that frame.
+// Held for at most a second of the main loop's, should that frame never come.
+void GLUI_HoldPanelPicturesUntilFirstFrame();
+void GLUI_GameFrameShown();  // each game frame says so once it is swapped

@@ -85,10 +85,16 @@ TEST(FrameRest, AHiddenWindowDrawsNothingButTheGamePlaysOn) {
   });
 }
 
+// Start-up lays the panels out, and they are first drawn after the game's
+// first frame: no panel's first draw holds that frame.
 TEST(FrameRest, PanelsDrawOnlyWhenTheirPictureChanges) {
   RunIsolated([] {
     [[maybe_unused]] cIgnoreDriverAllocations driver;
     cStartedProgram program({"-noautopause"});
+    EXPECT_EQ(GLUI_TestPresentedFrames(gControlPanel), 0u) << "drawn before the game's first frame";
+    OnDisplay();
+    GLUI_PumpFrame();
+    EXPECT_EQ(GLUI_TestPresentedFrames(gControlPanel), 1u) << "not drawn after it";
     for (int i = 0; i < 10; ++i) AppPumpFrame();  // settled after start-up
     const size_t settled = GLUI_TestPresentedFrames(gControlPanel);
     for (int i = 0; i < 10; ++i) AppPumpFrame();

@@ -232,27 +232,35 @@ open_dialog ctrl+s "Save As"
 wait_for $ACT_S escape_closes || fail "Escape did not close the \"Save As\" dialog within $ACT_S s"
 close_cleanly "after the cancelled Save As dialog"
 
-# Where the toolkit cannot start (GDK_BACKEND names no backend), Ctrl+S is
-# cancelled at once and its note says why no dialog showed. With a sound
+# Where the toolkit cannot start (GDK_BACKEND names no backend), or cannot
+# read the icon every dialog falls back on (XDG_DATA_DIRS names neither the
+# MIME database nor the image loaders' types), the dialog is cancelled at once,
+# its note says why no dialog showed, and the game plays on. With a sound
 # device that opens, and a flood of commands answered into a pipe whose
 # reader stopped, the close ends the game within seconds and the sound
-# library has no device left open to name.
+# library has no device left open to name. Mended: without its icons GTK
+# ended the game on its "ensure_surface_for_gicon" assertion.
 mkfifo "$WORK/piped"
-cat "$WORK/piped" > "$WORK/game.out" &
-READER=$!
-PIDS+=($!)
-yes help | (GDK_BACKEND=nonexistent ALSOFT_DRIVERS=null exec "$QUORVEL" -tribemode -noautopause > "$WORK/piped" 2>&1) &
-GAME_PID=$!
-PIDS+=($!)
-wait_for $START_S started || fail "without the toolkit: no greeting and game window within $START_S s"
-wait_for $ACT_S focus_game || fail "without the toolkit: the game window does not take the focus within $ACT_S s"
-xdotool key ctrl+s
-noted() { grep -q '\[Question\] No desktop dialog (the desktop.s toolkit could not start on the display with GDK_BACKEND=nonexistent) and not answered on the terminal (standard input is not a terminal): the Save As dialog was cancelled' "$WORK/game.out"; }
-wait_for $ACT_S noted || fail "without the toolkit: no note of why Ctrl+S showed no dialog within $ACT_S s"
-kill -STOP "$READER"
-wait_for $ACT_S window_closes || fail "behind a stopped reader: Alt+F4 did not close the game window within $ACT_S s"
-wait_for 30 ended || fail "behind a stopped reader: the game did not end within 30 s of its window closing"
-kill -CONT "$READER"
-wait "$READER"
-grep -q "not closed" "$WORK/game.out" && fail "at the close: $(grep "not closed" "$WORK/game.out")"
-echo "file dialogs: closed cleanly, also after each dialog while a file came and went; the game started active, held while the panel was, played on; saved, loaded and cancelled through the desktop's dialogs; without the toolkit said why; ended behind a stopped reader"
+while IFS='|' read -r -u 3 setting key title why; do
+  cat "$WORK/piped" > "$WORK/game.out" &
+  READER=$!
+  PIDS+=($!)
+  yes help | (export "$setting" ALSOFT_DRIVERS=null; exec "$QUORVEL" -tribemode -noautopause > "$WORK/piped" 2>&1) &
+  GAME_PID=$!
+  PIDS+=($!)
+  wait_for $START_S started || fail "$setting: no greeting and game window within $START_S s"
+  wait_for $ACT_S focus_game || fail "$setting: the game window does not take the focus within $ACT_S s"
+  xdotool key "$key"
+  noted() { grep -q "\[Question\] No desktop dialog ($why) and not answered on the terminal (standard input is not a terminal): the $title dialog was cancelled" "$WORK/game.out"; }
+  wait_for $ACT_S noted || fail "$setting: no note of why $key showed no dialog within $ACT_S s"
+  kill -STOP "$READER"
+  wait_for $ACT_S window_closes || fail "$setting, behind a stopped reader: Alt+F4 did not close the game window within $ACT_S s"
+  wait_for 30 ended || fail "$setting, behind a stopped reader: the game did not end within 30 s of its window closing"
+  kill -CONT "$READER"
+  wait "$READER"
+  grep -q "not closed" "$WORK/game.out" && fail "$setting, at the close: $(grep "not closed" "$WORK/game.out")"
+done 3<< 'ROWS'
+GDK_BACKEND=nonexistent|ctrl+s|Save As|the desktop.s toolkit could not start on the display with GDK_BACKEND=nonexistent
+XDG_DATA_DIRS=/nonexistent|ctrl+l|Open|the desktop.s toolkit cannot read its icons with XDG_DATA_DIRS=/nonexistent: .*
+ROWS
+echo "file dialogs: closed cleanly, also after each dialog while a file came and went; the game started active, held while the panel was, played on; saved, loaded and cancelled through the desktop's dialogs; without the toolkit or its icons said why and played on; ended behind a stopped reader"

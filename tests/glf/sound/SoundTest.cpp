@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "glf/Sound.h"
@@ -173,6 +174,22 @@ TEST_F(SoundTest, WithoutADeviceLoadsFailQuietly) {
   handle.Play();
   handle.Stop();
   EXPECT_FALSE(handle.IsPlaying());
+}
+
+// Start-up opens the default output on a thread of its own: the first sound
+// loaded waits for it and finds it open (the null driver gives one here; the
+// sound library reads its drivers once, so in a process of its own).
+TEST(SoundDevice, TheDeviceOpenedBesideStartUpIsThereForTheFirstSound) {
+  cScratchDir scratch;
+  scratch.Write("tone.wav", Wav(1, 16, kToneFrames));
+  RunInFreshProcess([&] {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    InitSoundDevice();
+    cSoundHandle handle;
+    EXPECT_TRUE(handle.Load(scratch.File("tone.wav").c_str()));
+    EXPECT_TRUE(GetSoundDevice()->IsOpen());
+    Sys_CloseSoundDevice();
+  });
 }
 
 TEST(WavDecode, FormatsAndTruncationKeepWhatTheFileHolds) {

@@ -1,0 +1,110 @@
+// Start-up as a player meets it: the game exec'd in a fresh process (its
+// libraries loaded, its windows opened) until its first frame is swapped,
+// beside a bare GLUT window's first swap exec'd in the same iteration. The
+// game leaves after that frame when QUORVEL_EXIT_AFTER_FIRST_FRAME is set.
+#include <X11/Xlib.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <glob.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct sRun {
+  double wallMs = 0, cpuMs = 0;
+  bool ok = false;
+  int status = 0;
+};
+
+// Execs `argv` with its output silenced in the source tree (where Data/ is);
+// its wall time from fork to reaped, and its CPU (user and system, every thread).
+sRun ExecAndWait(std::vector<const char*> argv) {
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    if (chdir(QV_SOURCE_DIR) != 0) _exit(126);
+    setenv("QUORVEL_EXIT_AFTER_FIRST_FRAME", "1", 1);
+    execv(argv[0], (char* const*)argv.data());
+    _exit(127);
+  }
+  sRun run;
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
+  run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.status = status;
+  return run;
+}
+
+// The terrain-mesh cache, as a first start after an install or an update finds it: absent.
+void RemoveTerrainCaches() {
+  glob_t found{};
+  if (glob(QV_SOURCE_DIR "/Data/Terrain/*.cache", 0, nullptr, &found) == 0)
+    for (size_t i = 0; i < found.gl_pathc; ++i) unlink(found.gl_pathv[i]);
+  globfree(&found);
+}
+
+// An X server with no client left resets, and refuses connections meanwhile
+// (xvfb-run's does): one of ours stays open through the run, so a start never
+// comes while the last one's end resets the server.
+bool HoldTheDisplay() {
+  static Display* const held = XOpenDisplay(nullptr);
+  return held != nullptr;
+}
+
+const char* const kModes[] = {"-tribemode", "-citymode", "-civmode"};
+
+// Arguments: the mode (0 tribe, 1 city, 2 civ); whether the caches are removed first.
+void BM_StartupFromExec(benchmark::State& state) {
+  const char* mode = kModes[state.range(0)];
+  const bool noCache = state.range(1) != 0;
+  double gameWall = 0, gameCpu = 0, bareWall = 0, bareCpu = 0;
+  if (!HoldTheDisplay()) {
+    state.SkipWithError("no display: run under xvfb-run");
+    return;
+  }
+  for (auto _ : state) {
+    const sRun bare = ExecAndWait({QV_BARE_WINDOW});
+    if (noCache) RemoveTerrainCaches();
+    const sRun game = ExecAndWait({QV_GAME, "-noautopause", mode});
+    if (!bare.ok || !game.ok) {
+      const std::string why = "a start ended with wait status " + std::to_string(bare.ok ? game.status : bare.status) +
+                              (bare.ok ? " (the game)" : " (the bare window)");
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    state.SetIterationTime(game.wallMs / 1e3);
+    gameWall += game.wallMs, gameCpu += game.cpuMs, bareWall += bare.wallMs, bareCpu += bare.cpuMs;
+  }
+  const double n = (double)state.iterations();
+  state.counters["cpu_ms"] = gameCpu / n;
+  state.counters["bare_wall_ms"] = bareWall / n;
+  state.counters["bare_cpu_ms"] = bareCpu / n;
+  state.counters["wall_x"] = gameWall / bareWall;
+  state.counters["cpu_x"] = gameCpu / bareCpu;
+  state.SetLabel(std::string(mode + 1) + (noCache ? ", no cache" : ""));
+}
+BENCHMARK(BM_StartupFromExec)
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->ArgNames({"mode", "nocache"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(8);
+
+}  // namespace
+
+BENCHMARK_MAIN();
