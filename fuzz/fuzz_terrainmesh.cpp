@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint64_t key = 0;
   if (size >= kTerrainMeshCacheHeaderBytes) {
     std::memcpy(&key, bytes.data() + 8, 8);
-    const uint64_t sum = ChecksumBytes(bytes.data() + kTerrainMeshCacheHeaderBytes, size - kTerrainMeshCacheHeaderBytes);
+    const size_t payload = size - kTerrainMeshCacheHeaderBytes;
+    const uint64_t sum = ChecksumBytes(bytes.data() + kTerrainMeshCacheHeaderBytes, payload);
     std::memcpy(bytes.data() + kTerrainMeshCacheChecksumAt, &sum, 8);
   }
   cTerrainPatch* roots[6];

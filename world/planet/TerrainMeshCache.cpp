@@ -72,6 +72,11 @@ class cCacheBytes {
   size_t mAt = 0;
 };
 
+bool Refuse(std::string& why, const std::string& reason) {
+  why = reason;
+  return false;
+}
+
 // Infinity and NaN are the floats whose exponent bits are all set.
 bool AllFinite(const uint8_t* floats, size_t count) {
   bool finite = true;
@@ -88,9 +93,9 @@ bool AllFinite(const uint8_t* floats, size_t count) {
 bool DecodePatch(cCacheBytes& in, cTerrainPatch& patch, uint32_t face, uint32_t X, uint32_t Y, uint32_t level,
                  std::string& why) {
   uint32_t head[4];
-  if (!in.Copy(head, sizeof head)) return (why = "it ends inside a patch"), false;
+  if (!in.Copy(head, sizeof head)) return Refuse(why, "it ends inside a patch");
   if (head[0] != face || head[1] != X || head[2] != Y || head[3] != level)
-    return (why = "its patches are not the planet's"), false;
+    return Refuse(why, "its patches are not the planet's");
   patch.face = face;
   patch.X = X;
   patch.Y = Y;
@@ -101,10 +106,11 @@ bool DecodePatch(cCacheBytes& in, cTerrainPatch& patch, uint32_t face, uint32_t 
                                  &patch.treeMax})
     read = read && in.Copy(box, 12);
   read = read && in.Float(patch.groundInnerRadius) && in.U32(vertexCount) && in.U32(indexCount);
-  if (!read) return (why = "it ends inside a patch"), false;
-  if (indexCount % 3 != 0 || static_cast<uint64_t>(vertexCount) * 24 + static_cast<uint64_t>(indexCount) * 4 > in.Remaining())
-    return (why = "a patch holds more than the file"), false;
-  if (!AllFinite(in.Here(), size_t{vertexCount} * 6)) return (why = "a vertex is not finite"), false;
+  if (!read) return Refuse(why, "it ends inside a patch");
+  const uint64_t arrays = static_cast<uint64_t>(vertexCount) * 24 + static_cast<uint64_t>(indexCount) * 4;
+  if (indexCount % 3 != 0 || arrays > in.Remaining())
+    return Refuse(why, "a patch holds more than the file");
+  if (!AllFinite(in.Here(), size_t{vertexCount} * 6)) return Refuse(why, "a vertex is not finite");
   patch.positions.resize(vertexCount);
   patch.normals.resize(vertexCount);
   patch.indices.resize(indexCount);
@@ -113,7 +119,7 @@ bool DecodePatch(cCacheBytes& in, cTerrainPatch& patch, uint32_t face, uint32_t 
   in.Copy(patch.indices.data(), size_t{indexCount} * 4);
   uint32_t largest = 0;
   for (uint32_t index : patch.indices) largest = std::max(largest, index);
-  if (indexCount != 0 && largest >= vertexCount) return (why = "an index lies beyond its patch"), false;
+  if (indexCount != 0 && largest >= vertexCount) return Refuse(why, "an index lies beyond its patch");
   ColourPatchVertices(patch);
   if (level == 0) return true;
   for (uint32_t i = 0; i < 4; ++i) {
@@ -137,14 +143,14 @@ bool DecodeHeader(const uint8_t* data, size_t size, uint64_t sourceKey, const cD
   uint32_t zero = 0;
   if (!in.Copy(magic, 4) || !in.U32(header.version) || !in.U64(header.sourceKey) || !in.U64(header.payloadBytes) ||
       !in.U64(header.checksum) || !in.U32(header.patchCount) || !in.U32(zero))
-    return (why = "it is shorter than its header"), false;
-  if (std::memcmp(magic, kMagic, 4) != 0 || zero != 0) return (why = "it is not a terrain mesh cache"), false;
+    return Refuse(why, "it is shorter than its header");
+  if (std::memcmp(magic, kMagic, 4) != 0 || zero != 0) return Refuse(why, "it is not a terrain mesh cache");
   if (header.version != kTerrainMeshCacheVersion)
-    return (why = "it is of version " + std::to_string(header.version) + ", not " +
-                  std::to_string(kTerrainMeshCacheVersion)),
-           false;
-  if (header.sourceKey != sourceKey) return (why = "it was made from other terrain"), false;
-  if (header.patchCount != 6 * PatchesPerFace(params.levelCount)) return (why = "its patch count is not the planet's"), false;
+    return Refuse(why, "it is of version " + std::to_string(header.version) + ", not " +
+                  std::to_string(kTerrainMeshCacheVersion));
+  if (header.sourceKey != sourceKey) return Refuse(why, "it was made from other terrain");
+  if (header.patchCount != 6 * PatchesPerFace(params.levelCount))
+    return Refuse(why, "its patch count is not the planet's");
   return true;
 }
 
@@ -226,11 +232,10 @@ bool DecodeTerrainMeshCache(const uint8_t* data, size_t size, uint64_t sourceKey
   sHeader header;
   if (!DecodeHeader(data, size, sourceKey, params, header, why)) return false;
   if (header.payloadBytes != size - kTerrainMeshCacheHeaderBytes)
-    return (why = "it holds " + std::to_string(size) + " bytes where its header says " +
-                  std::to_string(header.payloadBytes + kTerrainMeshCacheHeaderBytes)),
-           false;
+    return Refuse(why, "it holds " + std::to_string(size) + " bytes where its header says " +
+                  std::to_string(header.payloadBytes + kTerrainMeshCacheHeaderBytes));
   const uint8_t* payload = data + kTerrainMeshCacheHeaderBytes;
-  if (ChecksumBytes(payload, header.payloadBytes) != header.checksum) return (why = "its checksum does not match"), false;
+  if (ChecksumBytes(payload, header.payloadBytes) != header.checksum) return Refuse(why, "its checksum does not match");
   cCacheBytes in(payload, header.payloadBytes);
   std::unique_ptr<cTerrainPatch> trees[6];
   const uint32_t top = params.levelCount == 0 ? 0 : params.levelCount - 1u;
@@ -238,7 +243,7 @@ bool DecodeTerrainMeshCache(const uint8_t* data, size_t size, uint64_t sourceKey
     trees[face] = std::make_unique<cTerrainPatch>();
     if (!DecodePatch(in, *trees[face], face, 1, 1, top, why)) return false;
   }
-  if (in.Remaining() != 0) return (why = "it holds more than its patches"), false;
+  if (in.Remaining() != 0) return Refuse(why, "it holds more than its patches");
   for (int face = 0; face < 6; ++face) roots[face] = trees[face].release();
   return true;
 }
@@ -262,7 +267,7 @@ bool ReadTerrainMeshCache(const std::string& spelled, uint64_t sourceKey, const 
   bool ok = false;
   if (std::ferror(file)) why = "it cannot be read";
   else if (DecodeHeader(bytes.data(), got, sourceKey, params, header, why)) {
-    struct stat st;
+    struct stat st {};
     const uint64_t expected = header.payloadBytes + kTerrainMeshCacheHeaderBytes;
     if (fstat(fileno(file), &st) != 0 || static_cast<uint64_t>(st.st_size) != expected ||
         expected > Sys_FileBound(SysFileKind::TerrainMeshCache)) {

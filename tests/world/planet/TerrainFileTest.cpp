@@ -215,7 +215,8 @@ TEST(TerrainMeshCache, ABadCacheIsMadeAgainWithOneLineAndTheSameMesh) {
   } rows[] = {
       {"none", [] {}, "there is none", true},
       {"cut short", changed([](auto& b) { b.resize(b.size() / 2); }), "bytes where its header says", true},
-      {"filled with zeros", changed([](auto& b) { std::fill(b.begin(), b.end(), 0); }), "not a terrain mesh cache", true},
+      {"filled with zeros", changed([](auto& b) { std::fill(b.begin(), b.end(), 0); }), "not a terrain mesh cache",
+       true},
       {"from another terrain", [&] { StartWithCache(other, cache); }, "made from other terrain", true},
       {"damaged inside", changed([](auto& b) { b[b.size() / 2] ^= 0x10; }), "checksum does not match", true},
       {"of another version", changed([](auto& b) { b[4] = 2; }), "of version 2, not 1", true},
