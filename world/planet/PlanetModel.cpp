@@ -132,10 +132,14 @@ bool cPlanetModel::ReadOrBuildTerrainMesh(const std::string& cacheFile) {
     Sys_Write(SysStream::Out, "\n\n", 2);
     return true;
   }
+  const bool missing = !Sys_PathExists(cacheFile);
   BuildTerrainMesh();
   const bool kept = nKoPlanet::WriteTerrainMeshCache(cacheFile, *mSphere, key);
-  Sys_Note("Data File", why + ": the terrain mesh is built anew" +
-                            (kept ? " and kept" : "; it could not be kept"));
+  const std::string line = why + ": the terrain mesh is built anew" + (kept ? " and kept" : "; it could not be kept");
+  // A first start has none yet: that is no fault, and the debug window is
+  // left to what the player does.
+  if (missing) Sys_Print(SysStream::Err, "[Data File] %s\n", line.c_str());
+  else Sys_Note("Data File", line);
   return false;
 }
 

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <sstream>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <functional>
-#include <vector>
 
 #include "tests/support/TestSupport.h"
 #include "world/planet/DisplacedSphere.h"
@@ -172,11 +172,13 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
 // Builds or reads the mesh as a start does; gives the lines it said.
 std::vector<std::string> StartWithCache(cPlanetModel& planet, const std::string& cache) {
   cMessageCapture boxes;
-  cCapturedOutput out;
+  cCapturedOutput out, err(cCapturedOutput::Stream::Stderr);
   planet.ReadOrBuildTerrainMesh(cache);
   EXPECT_EQ(out.End().rfind("Building Terrain", 0), 0u);
   std::vector<std::string> lines;
   for (const cMessageCapture::Box& box : boxes.boxes) lines.push_back("[" + box.caption + "] " + box.text);
+  std::istringstream printed(err.End());
+  for (std::string line; std::getline(printed, line);) lines.push_back(line);
   return lines;
 }
 
