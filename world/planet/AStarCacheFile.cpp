@@ -4,7 +4,7 @@
 //   ascending by from and then to, closed by the terminator u32 0xFFFFFFFF.
 // A load checks the whole file before the graph changes: a damaged cache is
 // refused and the caller builds the graph afresh.
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -81,10 +81,9 @@ bool cAStarGraph::LoadCache(const std::string& fileName, std::string& refusal, u
 // whole planet's graph is millions of values, and reading them one at a time
 // cost many times the file's read.
 bool cAStarGraph::LoadCacheFromBytes(const uint8_t* data, size_t size, uint32_t requiredLayers) {
-  size_t at = 0;
   if (size < 4) return false;
   const uint32_t nodeCount = U32At(data);
-  at = 4;
+  size_t at = 4;
   if (nodeCount > static_cast<uint32_t>(INT32_MAX)) return false;  // nodes are int-indexed
   if (static_cast<uint64_t>(nodeCount) * 16 > size - at) return false;  // before reserving anything
   std::vector<cAStarNode> nodes(nodeCount);
