@@ -236,6 +236,19 @@ void BM_CreatureGraphNextStart_ReadCache(benchmark::State& state) {
 }
 BENCHMARK(BM_CreatureGraphNextStart_ReadCache)->Unit(benchmark::kMillisecond);
 
+// The cache's reader alone (read, every check, the graph's arrays filled),
+// without the creature mode's look at the planet: beside the bare read below.
+void BM_CreatureGraphCacheReadAndCheck(benchmark::State& state) {
+  if (!Sys_IsRegularFile(CacheFile().Path())) return state.SkipWithError("no cache written yet");
+  std::string refusal;
+  for (auto _ : state) {
+    cAStarGraph graph;
+    if (!graph.LoadCache(CacheFile().Path(), refusal, 2)) state.SkipWithError("the cache was refused");
+    benchmark::DoNotOptimize(graph.GetNodeCount());
+  }
+}
+BENCHMARK(BM_CreatureGraphCacheReadAndCheck)->Unit(benchmark::kMillisecond);
+
 // The floor under the cache read: the file's bytes alone.
 void BM_CreatureGraphCacheBareRead(benchmark::State& state) {
   if (!Sys_IsRegularFile(CacheFile().Path())) return state.SkipWithError("no cache written yet");

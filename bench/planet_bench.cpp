@@ -1,6 +1,7 @@
 // Planet benchmarks, each beside its reference in the same run:
 //  - GetSurfaceRadius against the floor of a bilinear sample of a plain 512 x 512 array;
 //  - Initialize's two halves (terrain read, mesh build) against a bare read of the file;
+//  - the mesh read back from its cache against the build and a bare read of the cache;
 //  - level-of-detail selection per frame at three camera distances, with the triangles drawn.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/Sys.h"
@@ -129,6 +131,44 @@ void BM_InitializeMeshBuild(benchmark::State& state) {
   state.counters["largest_patch_vertices"] = static_cast<double>(planet.GetSphere()->LargestPatchVertexCount());
 }
 BENCHMARK(BM_InitializeMeshBuild)->Unit(benchmark::kMillisecond);
+
+// A cache of this process's own, gone when it ends.
+class cBenchMeshCache {
+ public:
+  cBenchMeshCache() : mPath("/tmp/quorvel_planet_bench_" + std::to_string(getpid()) + "_TerrainMesh.cache") {}
+  ~cBenchMeshCache() { Sys_RemoveFile(mPath); }
+  const std::string& Path() const { return mPath; }
+
+ private:
+  std::string mPath;
+};
+const std::string& MeshCacheFile() {
+  static cBenchMeshCache file;
+  return file.Path();
+}
+
+bool ReadMeshQuietly(cPlanetModel& planet) {
+  cQuietStdout quiet;
+  return planet.ReadOrBuildTerrainMesh(MeshCacheFile());
+}
+
+void BM_InitializeMeshFromCache(benchmark::State& state) {
+  cPlanetModel& planet = LoadedPlanet();
+  if (!Sys_IsRegularFile(MeshCacheFile())) ReadMeshQuietly(planet);  // the first start makes it
+  for (auto _ : state)
+    if (!ReadMeshQuietly(planet)) state.SkipWithError("the cache was not read");
+}
+BENCHMARK(BM_InitializeMeshFromCache)->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceBareMeshCacheRead(benchmark::State& state) {
+  if (!Sys_IsRegularFile(MeshCacheFile())) return state.SkipWithError("no cache written yet");
+  for (auto _ : state) {
+    std::vector<uint8_t> bytes;
+    std::string refusal;
+    benchmark::DoNotOptimize(Sys_ReadWholeFile(MeshCacheFile(), SysFileKind::TerrainMeshCache, bytes, refusal));
+  }
+}
+BENCHMARK(BM_ReferenceBareMeshCacheRead)->Unit(benchmark::kMillisecond);
 
 // Camera on +z at a distance, looking at the centre, 40-degree view, 4:3.
 void CameraMatrices(float distance, float mv[16], float proj[16]) {

@@ -30,7 +30,7 @@ bool        Sys_RegularFileSize(const std::string& spelled, uint64_t& size); // 
 bool        Sys_PathExists(const std::string& spelled);   // any kind of entry: a file, a folder, a pipe, a device
 
 // ---- data files: every kind the game reads has a bound, checked by its size before a byte is read ----
-enum class SysFileKind { Ini, KeyFile, Script, Tuning, Image, Sound, Model, PathCache, Terrain, Save };
+enum class SysFileKind { Ini, KeyFile, Script, Tuning, Image, Sound, Model, PathCache, Terrain, Save, TerrainMeshCache };
 struct SysFileBound { SysFileKind kind; const char* name; uint64_t maxBytes; };  // name: as a message says it
 inline constexpr SysFileBound kSysFileBounds[] = {        // in SysFileKind's order; the largest file the data tree holds of each in its comment
     {SysFileKind::Ini, "an ini file", 1ull << 20},         // CivGameMode.ini: 5.6 KB
@@ -43,6 +43,7 @@ inline constexpr SysFileBound kSysFileBounds[] = {        // in SysFileKind's or
     {SysFileKind::PathCache, "the path cache", 64ull << 20}, // Paths.bin: 6.6 MB
     {SysFileKind::Terrain, "terrain.bin", 6ull * 512 * 512 * 4}, // exactly this: 6 faces of 512 x 512 float heights
     {SysFileKind::Save, "a save", 256ull << 20},           // a full game: a few MB
+    {SysFileKind::TerrainMeshCache, "the terrain mesh cache", 128ull << 20}, // TerrainMesh.cache: 13.7 MB
 };
 constexpr uint64_t Sys_FileBound(SysFileKind kind) { return kSysFileBounds[(int)kind].maxBytes; }
 FILE*       Sys_OpenFileToRead(const std::string& spelled, SysFileKind kind, std::string& refusal); // a regular file within its kind's bound, else null; refusal: "" or, when it is the bound, the file, its size and the bound

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
@@ -124,18 +125,25 @@ bool Sys_ReadWholeFile(const std::string& spelled, SysFileKind kind, std::vector
   if (!f) return false;
   const uint64_t bound = Sys_FileBound(kind);
   struct stat st;
-  if (fstat(fileno(f), &st) == 0 && st.st_size > 0) out.reserve((size_t)st.st_size);  // one allocation, not one per doubling
-  uint8_t buffer[65536];
-  size_t got;
+  // Read straight into the result, sized by the file's size and a byte more
+  // to see it end: no second copy of a large file.
+  size_t expected = 0;
+  if (fstat(fileno(f), &st) == 0 && st.st_size > 0) expected = (size_t)std::min<uint64_t>((uint64_t)st.st_size, bound);
+  size_t filled = 0;
   bool ok = true;
-  while ((got = fread(buffer, 1, sizeof buffer, f)) > 0) {
-    if (got > bound - out.size()) {  // grown while read: the bound holds of what is read too
+  for (;;) {
+    if (filled == out.size()) out.resize(std::max(out.size() * 2, std::max<size_t>(expected + 1, 65536)));
+    const size_t want = (size_t)std::min<uint64_t>(out.size() - filled, bound + 1 - filled);
+    const size_t got = fread(out.data() + filled, 1, want, f);
+    if (got > bound - filled) {  // grown while read: the bound holds of what is read too
       refusal = Sys_ReadPastItsBound(spelled, kind);
       ok = false;
       break;
     }
-    out.insert(out.end(), buffer, buffer + got);
+    filled += got;
+    if (got < want) break;  // its end (or an error, told below)
   }
+  out.resize(filled);
   if (ferror(f)) ok = false;
   fclose(f);
   if (!ok) out.clear();

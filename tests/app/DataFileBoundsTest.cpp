@@ -121,6 +121,9 @@ TEST(DataFileBounds, AFileAtItsKindsBoundIsReadAndOneByteMoreIsRefusedUnreadWith
         {SysFileKind::Save, "game.sav", std::string("KNHC\x09\0\0\0", 8), '\0',
          [](std::string&) { return cDataManager().Load("game.sav"); }, false,
          "a save may hold at most 268435456", "[Load Error] Invalid Quorvel Save File: %R"},
+        {SysFileKind::TerrainMeshCache, cPlanetModel::kTerrainMeshCacheFile, "", '\0',
+         [](std::string&) { return GetPlanetModel().ReadOrBuildTerrainMesh(cPlanetModel::kTerrainMeshCacheFile); },
+         false, "the terrain mesh cache may hold at most 134217728", "[Data File] %R: the terrain mesh is built anew"},
     };
     ASSERT_EQ(std::size(rows), std::size(kSysFileBounds)) << "a row for every kind";
     for (const sBoundRow& row : rows) {

@@ -4,7 +4,7 @@
 //   ascending by from and then to, closed by the terminator u32 0xFFFFFFFF.
 // A load checks the whole file before the graph changes: a damaged cache is
 // refused and the caller builds the graph afresh.
-#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -25,41 +25,17 @@ void PutFloat(std::vector<uint8_t>& out, float f) {
   PutU32(out, bits);
 }
 
-// Reads 4-byte values and never past the end.
-class cCacheReader {
- public:
-  cCacheReader(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
-  size_t Remaining() const { return mSize - mPos; }
-  bool U32(uint32_t& v) {
-    if (Remaining() < 4) return false;
-    v = static_cast<uint32_t>(mData[mPos]) | (static_cast<uint32_t>(mData[mPos + 1]) << 8) |
-        (static_cast<uint32_t>(mData[mPos + 2]) << 16) | (static_cast<uint32_t>(mData[mPos + 3]) << 24);
-    mPos += 4;
-    return true;
-  }
-  // Records of `stride` bytes from here up to the first that starts with `end`
-  // (or up to the end of the data): how many a section holds.
-  size_t CountRecordsBefore(uint32_t end, size_t stride) const {
-    size_t count = 0;
-    for (size_t at = mPos; mSize - at >= 4; at += stride, ++count) {
-      const uint32_t v = static_cast<uint32_t>(mData[at]) | (static_cast<uint32_t>(mData[at + 1]) << 8) |
-                         (static_cast<uint32_t>(mData[at + 2]) << 16) | (static_cast<uint32_t>(mData[at + 3]) << 24);
-      if (v == end || mSize - at < stride) break;
-    }
-    return count;
-  }
-  bool Float(float& f) {
-    uint32_t bits;
-    if (!U32(bits)) return false;
-    std::memcpy(&f, &bits, 4);
-    return std::isfinite(f);
-  }
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the file's values are copied as the host's own");
+static_assert(sizeof(cAStarNode) == 16 && sizeof(cAStarGraph::cEdge) == 12, "records are copied whole");
 
- private:
-  const uint8_t* mData;
-  size_t mSize;
-  size_t mPos = 0;
-};
+uint32_t U32At(const uint8_t* at) {
+  uint32_t v;
+  std::memcpy(&v, at, 4);
+  return v;
+}
+
+// Infinity and NaN are the floats whose exponent bits are all set.
+bool IsFiniteBits(uint32_t bits) { return (bits & 0x7F800000u) != 0x7F800000u; }
 
 }  // namespace
 
@@ -101,38 +77,61 @@ bool cAStarGraph::LoadCache(const std::string& fileName, std::string& refusal, u
   return LoadCacheFromBytes(bytes.data(), bytes.size(), requiredLayers);
 }
 
+// The records are copied in blocks and then checked in one pass each: a
+// whole planet's graph is millions of values, and reading them one at a time
+// cost many times the file's read.
 bool cAStarGraph::LoadCacheFromBytes(const uint8_t* data, size_t size, uint32_t requiredLayers) {
-  cCacheReader in(data, size);
-  uint32_t nodeCount = 0;
-  if (!in.U32(nodeCount) || nodeCount > static_cast<uint32_t>(INT32_MAX)) return false;  // nodes are int-indexed
-  if (static_cast<uint64_t>(nodeCount) * 16 > in.Remaining()) return false;  // before reserving anything
+  if (size < 4) return false;
+  const uint32_t nodeCount = U32At(data);
+  size_t at = 4;
+  if (nodeCount > static_cast<uint32_t>(INT32_MAX)) return false;  // nodes are int-indexed
+  if (static_cast<uint64_t>(nodeCount) * 16 > size - at) return false;  // before reserving anything
   std::vector<cAStarNode> nodes(nodeCount);
-  for (cAStarNode& n : nodes)
-    if (!in.Float(n.x) || !in.Float(n.y) || !in.Float(n.z) || !in.Float(n.w)) return false;
+  if (nodeCount != 0) std::memcpy(nodes.data(), data + at, static_cast<size_t>(nodeCount) * 16);
+  at += static_cast<size_t>(nodeCount) * 16;
+  bool finite = true;
+  for (const cAStarNode& n : nodes) {
+    uint32_t bits[4];
+    std::memcpy(bits, &n, 16);
+    finite &= IsFiniteBits(bits[0]) & IsFiniteBits(bits[1]) & IsFiniteBits(bits[2]) & IsFiniteBits(bits[3]);
+  }
+  if (!finite) return false;
 
-  uint32_t layerCount = 0;
-  if (!in.U32(layerCount) || layerCount == 0) return false;
+  if (size - at < 4) return false;
+  const uint32_t layerCount = U32At(data + at);
+  at += 4;
+  if (layerCount == 0) return false;
   if (requiredLayers != 0 && layerCount != requiredLayers) return false;
-  if (static_cast<uint64_t>(layerCount) * 4 > in.Remaining()) return false;  // each layer needs its terminator
+  if (static_cast<uint64_t>(layerCount) * 4 > size - at) return false;  // each layer needs its terminator
 
   std::vector<std::vector<cEdge>> lists(layerCount);
   for (std::vector<cEdge>& edges : lists) {
-    edges.reserve(in.CountRecordsBefore(kSectionEnd, 12));
-    int64_t previous = -1;  // from * N + to of the last record: records must strictly ascend
-    for (;;) {
-      uint32_t from = 0, to = 0;
-      float cost = 0.0f;
-      if (!in.U32(from)) return false;  // a section without its terminator
+    // The section's 12-byte records up to its terminator, each within the
+    // nodes, not to itself, its cost finite and not below zero, and strictly
+    // ascending by (from, to); then copied in one block.
+    size_t end = at;
+    bool sound = true;
+    uint64_t previous = 0;  // (from, to) of the last record; (0, 0) is refused anyway
+    for (; size - end >= 4; end += 12) {
+      const uint32_t from = U32At(data + end);
       if (from == kSectionEnd) break;
-      if (!in.U32(to) || !in.Float(cost)) return false;
-      if (from >= nodeCount || to >= nodeCount || from == to || cost < 0.0f) return false;
-      const int64_t order = static_cast<int64_t>(from) * nodeCount + to;
-      if (order <= previous) return false;
+      if (size - end < 12) return false;
+      const uint32_t to = U32At(data + end + 4), costBits = U32At(data + end + 8);
+      float cost;
+      std::memcpy(&cost, &costBits, 4);
+      const uint64_t order = (static_cast<uint64_t>(from) << 32) | to;
+      sound &= (from < nodeCount) & (to < nodeCount) & (from != to) & IsFiniteBits(costBits) & !(cost < 0.0f) &
+               (order > previous);
       previous = order;
-      edges.push_back({static_cast<int>(from), static_cast<int>(to), cost});
     }
+    if (size - end < 4) return false;  // a section without its terminator
+    if (!sound) return false;
+    const size_t count = (end - at) / 12;
+    edges.resize(count);
+    if (count != 0) std::memcpy(edges.data(), data + at, count * 12);
+    at = end + 4;
   }
-  if (in.Remaining() != 0) return false;
+  if (at != size) return false;
 
   mNodes.swap(nodes);
   mEdgeLists.swap(lists);

@@ -121,6 +121,18 @@ bool cDisplacedSphere::Init(cDisplacedSphereParams params) {
     mRoots[face] = new cTerrainPatch();
     BuildPatch(mRoots[face], *grids[face], face, 1, 1, mParams.levelCount, -1);
   });
+  FindOccluderRadius();
+  return true;
+}
+
+void cDisplacedSphere::AdoptPatches(const cDisplacedSphereParams& params, cTerrainPatch* const roots[6]) {
+  ReleasePatches();
+  mParams = params;
+  for (uint32_t face = 0; face < 6; ++face) mRoots[face] = roots[face];
+  FindOccluderRadius();
+}
+
+void cDisplacedSphere::FindOccluderRadius() {
   // Every patch's ground, at any level, lies outside this ball, so whatever
   // patches are chosen the drawn ground closes around it and hides what it
   // hides. A little below, for rounding.
@@ -134,7 +146,6 @@ bool cDisplacedSphere::Init(cDisplacedSphereParams params) {
       if (child) stack.push_back(child);
   }
   mOccluderRadius *= 0.999f;
-  return true;
 }
 
 void cDisplacedSphere::ForEachFace(const std::function<void(uint32_t)>& work) {

@@ -71,6 +71,9 @@ class cDisplacedSphere {
  public:
   virtual ~cDisplacedSphere();
   virtual bool Init(cDisplacedSphereParams params);
+  // Takes the six faces' patch trees as Init would have built them for these
+  // parameters (as read back from the terrain mesh cache), owning them.
+  void AdoptPatches(const cDisplacedSphereParams& params, cTerrainPatch* const roots[6]);
   virtual void Draw();
   virtual bool ReleasePatches();
 
@@ -105,6 +108,7 @@ class cDisplacedSphere {
   // step along the whole edge.
   void MatchLevelsAcrossFaceEdges(const Ru::Math::Vector3& view, const float combined[16]);
   void ForEachFace(const std::function<void(uint32_t)>& work);
+  void FindOccluderRadius();
   void Visit(cTerrainPatch* patch, const Ru::Math::Vector3& view, const float combined[16], float threshold,
              std::vector<cTerrainPatch*>& list);
   // Neither this patch nor any below it could touch a pixel: wholly behind the

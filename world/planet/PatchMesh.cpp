@@ -333,14 +333,31 @@ void ExtractPatchMesh(const cFaceGrid& grid, cPatchMeshBuilder& builder, uint32_
   }
 }
 
-void BuildPatchArrays(cTerrainPatch& patch, const cFaceGrid& grid, const cPatchMeshBuilder& builder) {
+void ColourPatchVertices(cTerrainPatch& patch) {
   const std::vector<cColour3>& table = LandColourTable();
+  patch.colours.clear();
+  patch.texCoords.clear();
+  patch.colours.reserve(patch.positions.size());
+  patch.texCoords.reserve(2 * patch.positions.size());
+  for (const Vector3& p : patch.positions) {
+    const float radius = Ru::Math::Vector3Length(p);
+    float g = radius - 500.0f;
+    if (g > 0.0f && gPolarCapColouring && (p.y > 440.0f || p.y < -440.0f)) g = 10000.0f;
+    const float t = std::clamp(g * 0.025f, 0.0f, 1.0f);
+    patch.colours.push_back(table[static_cast<size_t>(t * 255.0f)]);
+    patch.texCoords.push_back(radius);
+    patch.texCoords.push_back(0.0f);
+  }
+}
+
+void BuildPatchArrays(cTerrainPatch& patch, const cFaceGrid& grid, const cPatchMeshBuilder& builder) {
   const int last = static_cast<int>(grid.Size()) - 1;
   auto at = [&](int x, int y) -> const Vector3& {
     return grid.GetGridPosition(std::clamp(x, 0, last), std::clamp(y, 0, last));
   };
   const size_t count = builder.vertices.size();
   patch.positions.reserve(patch.positions.size() + count);
+  patch.normals.reserve(patch.normals.size() + count);
   for (const cPatchVertex& v : builder.vertices) {
     const Vector3 p = v.skirt ? v.point : grid.GetGridPosition(v.x, v.y);
     const float radius = Ru::Math::Vector3Length(p);
@@ -354,15 +371,10 @@ void BuildPatchArrays(cTerrainPatch& patch, const cFaceGrid& grid, const cPatchM
       const float len = Ru::Math::Vector3Length(n);
       if (len > 0.0f) normal = Vector3{n.x / len, n.y / len, n.z / len};
     }
-    float g = radius - 500.0f;
-    if (g > 0.0f && gPolarCapColouring && (p.y > 440.0f || p.y < -440.0f)) g = 10000.0f;
-    const float t = std::clamp(g * 0.025f, 0.0f, 1.0f);
     patch.positions.push_back(p);
     patch.normals.push_back(normal);
-    patch.colours.push_back(table[static_cast<size_t>(t * 255.0f)]);
-    patch.texCoords.push_back(radius);
-    patch.texCoords.push_back(0.0f);
   }
+  ColourPatchVertices(patch);
   size_t triangles = 0;
   const std::vector<int32_t>& s = builder.strip;
   for (size_t i = 2; i < s.size(); ++i)

@@ -98,5 +98,9 @@ class cPatchMeshBuilder {
 void ExtractPatchMesh(const cFaceGrid& grid, cPatchMeshBuilder& builder, uint32_t patchX, uint32_t patchY,
                       uint32_t patchLevel, int childIndex);
 void BuildPatchArrays(cTerrainPatch& patch, const cFaceGrid& grid, const cPatchMeshBuilder& builder);
+// Each vertex's colour (from the land ramp by its height) and texture
+// coordinates (its radius, 0), from the patch's positions alone: the terrain
+// mesh cache keeps the positions and makes these again.
+void ColourPatchVertices(cTerrainPatch& patch);
 
 }  // namespace nKoPlanet

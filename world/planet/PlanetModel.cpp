@@ -13,6 +13,7 @@
 #include "math/Vector.h"
 #include "platform/Sys.h"
 #include "world/planet/TerrainFile.h"
+#include "world/planet/TerrainMeshCache.h"
 
 using Ru::Math::Quaternion;
 using Ru::Math::Vector3;
@@ -116,12 +117,38 @@ void cPlanetModel::BuildTerrainMesh() {
   Sys_Write(SysStream::Out, "\n\n", 2);
 }
 
+bool cPlanetModel::ReadOrBuildTerrainMesh(const std::string& cacheFile) {
+  mParams = TerrainSphereParams(mHeightMap.get());
+  const uint64_t key = nKoPlanet::TerrainMeshSourceKey(mParams);
+  nKoPlanet::cTerrainPatch* roots[6];
+  std::string why;
+  if (nKoPlanet::ReadTerrainMeshCache(cacheFile, key, mParams, roots, why)) {
+    mSphere = std::make_unique<nKoPlanet::cDisplacedSphere>();
+    mSphere->AdoptPatches(mParams, roots);
+    // The same output as a build: its title and a dot per patch.
+    const std::string dots(6 * nKoPlanet::PatchesPerFace(mParams.levelCount), '.');
+    Sys_Write(SysStream::Out, "Building Terrain", 16);
+    Sys_Write(SysStream::Out, dots.data(), dots.size());
+    Sys_Write(SysStream::Out, "\n\n", 2);
+    return true;
+  }
+  const bool missing = !Sys_PathExists(cacheFile);
+  BuildTerrainMesh();
+  const bool kept = nKoPlanet::WriteTerrainMeshCache(cacheFile, *mSphere, key);
+  const std::string line = why + ": the terrain mesh is built anew" + (kept ? " and kept" : "; it could not be kept");
+  // A first start has none yet: that is no fault, and the debug window is
+  // left to what the player does.
+  if (missing) Sys_Print(SysStream::Err, "[Data File] %s\n", line.c_str());
+  else Sys_Note("Data File", line);
+  return false;
+}
+
 void cPlanetModel::Initialize(bool readTerrain) {
   RegisterWithDataManager();
   CreateGridTexture();
   mTerrainPickable = true;
   if (readTerrain) LoadTerrainOrExit(kTerrainFile);
-  BuildTerrainMesh();
+  ReadOrBuildTerrainMesh(kTerrainMeshCacheFile);
   SeedPlants();
   mPlantStopwatch.Start();
 }

@@ -104,6 +104,11 @@ class cPlanetModel : public Ko::cIGameDataClient, public Ko::cIGameDataSerialize
   void LoadTerrainOrExit(const std::string& spelled);                 // the start-up failure path
   void SetHeightMap(std::unique_ptr<nKoPlanet::cCubeMap<float>> map); // replaces the heights (no mesh)
   void BuildTerrainMesh();                                            // needs the height map; no GL calls
+  // The mesh read back from the cache file when it was made from these very
+  // heights and is sound (true); else built, the cache written again where it
+  // can be, and one line said of why (false). Either way the same mesh.
+  static constexpr const char* kTerrainMeshCacheFile = ".\\Data\\Terrain\\TerrainMesh.cache";
+  bool ReadOrBuildTerrainMesh(const std::string& cacheFile);
   // The planet's sphere parameters (257 x 257 vertices a face, four levels of
   // patches) over the given heights; the terrain generator measures with them too.
   static nKoPlanet::cDisplacedSphereParams TerrainSphereParams(const nKoPlanet::cCubeMap<float>* heights) {

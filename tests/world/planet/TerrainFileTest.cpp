@@ -1,17 +1,23 @@
 // The terrain file and the colour ramp: order of the heights, refusal of bad
-// files (exit code 1 with the missing-file box), and the ramp's fallback.
+// files (exit code 1 with the missing-file box), and the ramp's fallback; the
+// mesh cache made from it: a bad one is made again and changes nothing.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <sstream>
+#include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/TestSupport.h"
 #include "world/planet/DisplacedSphere.h"
 #include "world/planet/PlanetModel.h"
 #include "world/planet/TerrainFile.h"
+#include "world/planet/TerrainMeshCache.h"
 
 using namespace nKoPlanet;
 
@@ -136,4 +142,103 @@ TEST(LandColours, RampComesFromTheImageOrFallsBackWithAWarning) {
   ASSERT_EQ(chdir(here.c_str()), 0);
   EXPECT_NE(warning.find("landcolor.bmp"), std::string::npos);
   ResetLandColourTableForTest();
+}
+
+namespace {
+
+// Every value a drawn mesh holds, colours and texture coordinates included.
+std::vector<uint8_t> MeshBytes(cPlanetModel& planet) {
+  std::vector<uint8_t> bytes = EncodeTerrainMeshCache(*planet.GetSphere(), 0);
+  std::vector<const cTerrainPatch*> stack;
+  for (uint32_t face = 0; face < 6; ++face) stack.push_back(planet.GetSphere()->GetRoot(face));
+  while (!stack.empty()) {
+    const cTerrainPatch* patch = stack.back();
+    stack.pop_back();
+    const auto* colours = reinterpret_cast<const uint8_t*>(patch->colours.data());
+    const auto* texCoords = reinterpret_cast<const uint8_t*>(patch->texCoords.data());
+    bytes.insert(bytes.end(), colours, colours + patch->colours.size() * sizeof(cColour3));
+    bytes.insert(bytes.end(), texCoords, texCoords + patch->texCoords.size() * sizeof(float));
+    for (const cTerrainPatch* child : patch->children)
+      if (child) stack.push_back(child);
+  }
+  return bytes;
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  const std::string text = FileContents(path);
+  return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+// Builds or reads the mesh as a start does; gives the lines it said.
+std::vector<std::string> StartWithCache(cPlanetModel& planet, const std::string& cache) {
+  cMessageCapture boxes;
+  cCapturedOutput out, err(cCapturedOutput::Stream::Stderr);
+  planet.ReadOrBuildTerrainMesh(cache);
+  EXPECT_EQ(out.End().rfind("Building Terrain", 0), 0u);
+  std::vector<std::string> lines;
+  for (const cMessageCapture::Box& box : boxes.boxes) lines.push_back("[" + box.caption + "] " + box.text);
+  std::istringstream printed(err.End());
+  for (std::string line; std::getline(printed, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+// Whatever stands where the mesh cache should be, a start builds the mesh a
+// fresh build gives, says one line, and keeps a good cache where it can; the
+// next start reads it silently.
+TEST(TerrainMeshCache, ABadCacheIsMadeAgainWithOneLineAndTheSameMesh) {
+  cPlanetModel planet, other;
+  std::string error;
+  ASSERT_TRUE(planet.LoadTerrain(cPlanetModel::kTerrainFile, error)) << error;
+  other.SetHeightMap(std::make_unique<cCubeMap<float>>(512, 512, 7.0f));
+  {
+    cCapturedOutput quiet;
+    planet.BuildTerrainMesh();
+  }
+  const std::vector<uint8_t> fresh = MeshBytes(planet);
+  cScratchDir dir;
+  const std::string cache = dir.File("TerrainMesh.cache"), good = dir.File("good.cache");
+  StartWithCache(planet, good);
+  const std::vector<uint8_t> goodBytes = FileBytes(good);
+  ASSERT_GT(goodBytes.size(), kTerrainMeshCacheHeaderBytes);
+  auto changed = [&](const std::function<void(std::vector<uint8_t>&)>& change) {
+    return [&, change] {
+      std::vector<uint8_t> bytes = goodBytes;
+      change(bytes);
+      dir.Write("TerrainMesh.cache", std::string(bytes.begin(), bytes.end()));
+    };
+  };
+  struct sRow {
+    const char* name;
+    std::function<void()> make;
+    const char* said;  // in the one line
+    bool kept;         // a good cache stands there afterwards
+  } rows[] = {
+      {"none", [] {}, "there is none", true},
+      {"cut short", changed([](auto& b) { b.resize(b.size() / 2); }), "bytes where its header says", true},
+      {"filled with zeros", changed([](auto& b) { std::fill(b.begin(), b.end(), 0); }), "not a terrain mesh cache",
+       true},
+      {"from another terrain", [&] { StartWithCache(other, cache); }, "made from other terrain", true},
+      {"damaged inside", changed([](auto& b) { b[b.size() / 2] ^= 0x10; }), "checksum does not match", true},
+      {"of another version", changed([](auto& b) { b[4] = 2; }), "of version 2, not 1", true},
+      {"unreadable", [&] { std::filesystem::create_symlink("/proc/self/mem", cache); }, "it cannot be read", false},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(cache.c_str(), 0600), 0); }, "not a regular file", false},
+      {"a directory", [&] { std::filesystem::create_directory(cache); }, "not a regular file", false},
+  };
+  for (const sRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(cache);
+    row.make();
+    const std::vector<std::string> lines = StartWithCache(planet, cache);
+    EXPECT_TRUE(MeshBytes(planet) == fresh);
+    EXPECT_EQ(lines.size(), 1u);
+    if (lines.size() != 1) continue;
+    EXPECT_NE(lines[0].find(row.said), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(row.kept ? "built anew and kept" : "it could not be kept"), std::string::npos) << lines[0];
+    if (!row.kept) continue;
+    EXPECT_TRUE(FileBytes(cache) == goodBytes);
+    EXPECT_TRUE(StartWithCache(planet, cache).empty());
+    EXPECT_TRUE(MeshBytes(planet) == fresh);
+  }
 }
