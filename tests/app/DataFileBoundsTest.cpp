@@ -123,7 +123,9 @@ TEST(DataFileBounds, AFileAtItsKindsBoundIsReadAndOneByteMoreIsRefusedUnreadWith
          "a save may hold at most 268435456", "[Load Error] Invalid Quorvel Save File: %R"},
         {SysFileKind::TerrainMeshCache, cPlanetModel::kTerrainMeshCacheFile, "", '\0',
          [](std::string&) { return GetPlanetModel().ReadOrBuildTerrainMesh(cPlanetModel::kTerrainMeshCacheFile); },
-         false, "the terrain mesh cache may hold at most 134217728", "[Data File] %R: the terrain mesh is built anew"},
+         false, "the terrain mesh cache may hold at most 134217728", "[Data File] %R: the terrain mesh is built anew",
+         // its header is read first, so a kernel file is refused by it before any bound
+         "TerrainMesh.cache: it is not a terrain mesh cache: the terrain mesh is built anew"},
     };
     ASSERT_EQ(std::size(rows), std::size(kSysFileBounds)) << "a row for every kind";
     for (const sBoundRow& row : rows) {
