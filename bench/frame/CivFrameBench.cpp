@@ -79,14 +79,6 @@ struct cCivFrameFigures {
   double sceneTriangles = 0, sceneCalls = 0, sphereTriangles = 0, cubeTriangles = 0;
 };
 
-double ClockMs(clockid_t clock) {
-  timespec t;
-  clock_gettime(clock, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
-double RealMs() { return ClockMs(CLOCK_MONOTONIC); }
-
 // Trade routes reach only so far in play (the agent picks the nearest city):
 // between cities at most about 70 degrees apart round the planet.
 constexpr float kTradeReach = 0.33f;  // the cosine of the angle between the cities
@@ -197,42 +189,19 @@ bool RunCiv(bool grown, eCivRow row, cCivFrameFigures& figures) {
     if (AdvanceFrame()) PresentFrame();
     glFinish();
   }
-  GLuint list = 0;
-  if (row == eCivRow::kReplayed) {
-    list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    RenderFrame();
-    glEndList();
-  }
-  double update = 0, cpu = 0;
-  int frames = 0;
-  const double start = RealMs();
-  while (RealMs() - start < kMeasureMs) {
-    const double a = ThreadCpuMs();
-    const bool stepped = !atRest && AdvanceFrame();
-    const double b = ThreadCpuMs();
-    if (row == eCivRow::kReplayed) {
-      glCallList(list);
-      glutSwapBuffers();
-    } else if (stepped || atRest) {
-      PresentFrame();
-    }
-    glFinish();
-    const double c = ThreadCpuMs();
-    update += b - a;
-    cpu += c - a;
-    figures.updateWorstMs = std::max(figures.updateWorstMs, b - a);
+  const eFrameWay way = row == eCivRow::kReplayed ? eFrameWay::kReplayed
+                        : atRest ? eFrameWay::kAtRest : eFrameWay::kPlayed;
+  const sFrameLoopFigures loop = MeasureFrames(way, kMeasureMs, PresentFrame, [&figures] {
     for (const auto& [shape, tally] : GetSceneManager().GetLastDrawTallies()) {
       figures.sceneTriangles += (double)tally.triangles;
       figures.sceneCalls += tally.calls;
       if (shape == "Spheres") figures.sphereTriangles += (double)tally.triangles;
       if (shape == "Cube") figures.cubeTriangles += (double)tally.triangles;
     }
-    ++frames;
-  }
-  figures.frameMs = (RealMs() - start) / frames;
-  figures.updateMs = update / frames;
-  figures.cpuMs = cpu / frames;
+  });
+  figures.frameMs = loop.frameMs, figures.updateMs = loop.updateMs, figures.cpuMs = loop.cpuMs;
+  figures.updateWorstMs = loop.updateWorstMs;
+  const int frames = loop.frames;
   for (double* perFrame :
        {&figures.sceneTriangles, &figures.sceneCalls, &figures.sphereTriangles, &figures.cubeTriangles})
     *perFrame /= frames;

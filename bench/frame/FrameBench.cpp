@@ -25,6 +25,7 @@
 #include "app/FrameLoop.h"
 #include "app/GameClock.h"
 #include "app/Startup.h"
+#include "bench/frame/FrameBenchChild.h"
 #include "camera/Camera.h"
 #include "glf/PreparedGeometry.h"
 #include "world/planet/PlanetModel.h"
@@ -32,12 +33,6 @@
 #include "world/scene/SceneManager.h"
 
 namespace {
-
-double ThreadCpuMs() {
-  timespec t;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 
 void FindGameData() {
   for (int up = 0; up < 3 && access("Data/Scripts", F_OK) != 0; ++up)

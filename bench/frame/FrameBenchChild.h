@@ -6,9 +6,21 @@
 #include <GL/freeglut.h>
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+
+#include "app/FrameLoop.h"
+
+inline double ClockMs(clockid_t clock) {
+  timespec t;
+  clock_gettime(clock, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+inline double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
+inline double RealMs() { return ClockMs(CLOCK_MONOTONIC); }
 
 // Runs `child(fd)` in a forked child, which writes its figures to `fd` and
 // leaves with _exit; reads `size` bytes of them into `out`. False when the
@@ -51,4 +63,55 @@ bool MeasureGameInChild(Measure measure, Figures& figures) {
         _exit(0);
       },
       &figures, sizeof figures);
+}
+
+// How the measured frames are made: the game's own step, then its frame where
+// it stepped; the world at rest, drawn by `drawAtRest`; or the frame's geometry
+// recorded once into a display list and replayed (the floor).
+enum class eFrameWay { kPlayed, kAtRest, kReplayed };
+
+struct sFrameLoopFigures {
+  double frameMs = 0, updateMs = 0, updateWorstMs = 0, cpuMs = 0;  // per frame; CPU of the main thread
+  int frames = 0;
+};
+
+// Frames made `way` for `measureMs` of real time, each finished with glFinish
+// (so llvmpipe's waits count in the time, not in the main thread's CPU);
+// `eachFrame()` runs after each.
+template <class DrawAtRest, class EachFrame>
+sFrameLoopFigures MeasureFrames(eFrameWay way, double measureMs, DrawAtRest drawAtRest, EachFrame eachFrame) {
+  GLuint list = 0;
+  if (way == eFrameWay::kReplayed) {
+    list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    RenderFrame();
+    glEndList();
+  }
+  sFrameLoopFigures figures;
+  double update = 0, cpu = 0;
+  const double start = RealMs();
+  while (RealMs() - start < measureMs) {
+    const double a = ThreadCpuMs();
+    const bool stepped = way == eFrameWay::kPlayed && AdvanceFrame();
+    const double b = ThreadCpuMs();
+    if (way == eFrameWay::kReplayed) {
+      glCallList(list);
+      glutSwapBuffers();
+    } else if (stepped) {
+      PresentFrame();
+    } else if (way == eFrameWay::kAtRest) {
+      drawAtRest();
+    }
+    glFinish();
+    const double c = ThreadCpuMs();
+    update += b - a;
+    cpu += c - a;
+    figures.updateWorstMs = std::max(figures.updateWorstMs, b - a);
+    eachFrame();
+    ++figures.frames;
+  }
+  figures.frameMs = (RealMs() - start) / figures.frames;
+  figures.updateMs = update / figures.frames;
+  figures.cpuMs = cpu / figures.frames;
+  return figures;
 }

@@ -46,14 +46,6 @@ struct cModeFrameFigures {
   double width = 0, height = 0, sceneCalls = 0, planetTriangles = 0;
 };
 
-double ClockMs(clockid_t clock) {
-  timespec t;
-  clock_gettime(clock, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
-double RealMs() { return ClockMs(CLOCK_MONOTONIC); }
-
 // Start-up seeds the generator from the clock: it stands at one reading until
 // the mode has made its world, so that every run makes the same one.
 uint32_t StartClock() { return 1; }
@@ -75,37 +67,10 @@ bool RunMode(const char* option, eModeRow row, cModeFrameFigures& figures) {
     gPaused = 1;
     ApplyPause();
   }
-  GLuint list = 0;
-  if (row == eModeRow::kReplayed) {
-    list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    RenderFrame();
-    glEndList();
-  }
-  double update = 0, cpu = 0;
-  int frames = 0;
-  const double start = RealMs();
-  while (RealMs() - start < kMeasureMs) {
-    const double a = ThreadCpuMs();
-    const bool stepped = !atRest && AdvanceFrame();
-    const double b = ThreadCpuMs();
-    if (row == eModeRow::kReplayed) {
-      glCallList(list);
-      glutSwapBuffers();
-    } else if (stepped) {
-      PresentFrame();
-    } else if (atRest) {
-      OnDisplay();
-    }
-    glFinish();
-    const double c = ThreadCpuMs();
-    update += b - a;
-    cpu += c - a;
-    ++frames;
-  }
-  figures.frameMs = (RealMs() - start) / frames;
-  figures.updateMs = update / frames;
-  figures.cpuMs = cpu / frames;
+  const eFrameWay way = row == eModeRow::kPlayed ? eFrameWay::kPlayed
+                        : row == eModeRow::kReplayed ? eFrameWay::kReplayed : eFrameWay::kAtRest;
+  const sFrameLoopFigures loop = MeasureFrames(way, kMeasureMs, OnDisplay, [] {});
+  figures.frameMs = loop.frameMs, figures.updateMs = loop.updateMs, figures.cpuMs = loop.cpuMs;
   figures.width = glutGet(GLUT_WINDOW_WIDTH);
   figures.height = glutGet(GLUT_WINDOW_HEIGHT);
   for (const auto& [shape, tally] : GetSceneManager().GetLastDrawTallies()) figures.sceneCalls += tally.calls;
