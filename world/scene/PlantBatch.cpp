@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "glf/GLExtensions.h"
 #include "glf/PreparedGeometry.h"
 #include "glf/ViewVolume.h"
 #include "math/Scalar.h"
@@ -62,6 +63,13 @@ void cPlantBatches::SetModel(const std::vector<Vector3>& tree, const std::vector
   mFruitRadius = fruitRadius;
   mReach = 0.0f;
   for (const Vector3& v : mTree) mReach = std::fmax(mReach, std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
+  mTreeRims = -1e30f, mTreeTop = -1e30f, mTreeWidth = 0.0f;
+  for (size_t t = 0; t + 2 < mTree.size(); t += 3)  // a triangle's lowest corner lies on its cone's rim
+    mTreeRims = std::fmax(mTreeRims, std::fmin(mTree[t].y, std::fmin(mTree[t + 1].y, mTree[t + 2].y)));
+  for (const Vector3& v : mTree) {
+    mTreeTop = std::fmax(mTreeTop, v.y);
+    mTreeWidth = std::fmax(mTreeWidth, std::sqrt(v.x * v.x + v.z * v.z));
+  }
   for (const Vector3& f : mFruitAt)
     mReach = std::fmax(mReach, std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z) + fruitRadius);
   mGroups.clear();
@@ -76,42 +84,9 @@ void cPlantBatches::Add(const cPlantInstance& plant) {
   mGroups[cell].plants.push_back(plant);
 }
 
-void cPlantBatches::Build(cGroup& group, int detail) const {
-  const cFruitMesh& sphere = mFruit[detail];
-  group.positions.clear();
-  group.normals.clear();
-  group.colours.clear();
-  group.indices.clear();
-  std::vector<uint32_t> fruitIndices;
-  auto vertex = [&group](const Vector3& p, const Vector3& n, const Vector3& colour) {
-    group.positions.insert(group.positions.end(), {p.x, p.y, p.z});
-    group.normals.insert(group.normals.end(), {n.x, n.y, n.z});
-    group.colours.insert(group.colours.end(), {colour.x, colour.y, colour.z});
-  };
+void cPlantBatches::Bound(cGroup& group) const {
   Vector3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
-  const uint32_t sphereVertices = (uint32_t)(sphere.positions.size() / 3);
-  std::vector<const cPlantInstance*> shown = WithoutRepeats(group.plants);
-  // A thicket past what play grows shows its first plants only: the rest
-  // stand among them, and drawn they could cost seconds a frame.
-  if (shown.size() > kMostPlantsInAGroup) shown.resize(kMostPlantsInAGroup);
-  for (const cPlantInstance* kept : shown) {
-    const cPlantInstance& plant = *kept;
-    for (size_t v = 0; v < mTree.size(); ++v) {
-      group.indices.push_back((uint32_t)(group.positions.size() / 3));
-      vertex(Place(plant.world, mTree[v]), Turn(plant.world, mTreeNormals[v]), mTreeColours[v]);
-    }
-    const int fruit = plant.fruit < 0 ? 0 : plant.fruit > (int)mFruitAt.size() ? (int)mFruitAt.size() : plant.fruit;
-    for (int i = 0; i < fruit; ++i) {
-      const uint32_t base = (uint32_t)(group.positions.size() / 3);
-      for (uint32_t v = 0; v < sphereVertices; ++v) {
-        // Moved in object space first, as the fruit were when each plant drew its own.
-        const float* at = &sphere.positions[3 * v];
-        const Vector3 p{at[0] + mFruitAt[i].x, at[1] + mFruitAt[i].y, at[2] + mFruitAt[i].z};
-        const Vector3 n{sphere.normals[3 * v], sphere.normals[3 * v + 1], sphere.normals[3 * v + 2]};
-        vertex(Place(plant.world, p), Turn(plant.world, n), plant.fruitColour);
-      }
-      for (uint32_t index : sphere.indices) fruitIndices.push_back(base + index);
-    }
+  for (const cPlantInstance& plant : group.plants) {
     const float* at = &plant.world.m[12];
     for (int k = 0; k < 3; ++k) {
       low[k] = std::fmin(low[k], at[k]);
@@ -121,12 +96,99 @@ void cPlantBatches::Build(cGroup& group, int detail) const {
   group.centre = Vector3{(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f};
   const Vector3 half{high.x - group.centre.x, high.y - group.centre.y, high.z - group.centre.z};
   group.radius = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z) + mReach;
-  group.treeIndices = (uint32_t)group.indices.size();
-  group.indices.insert(group.indices.end(), fruitIndices.begin(), fruitIndices.end());
+}
+
+void cPlantBatches::Build(cGroup& group, int detail) {
+  const cFruitMesh& sphere = mFruit[detail];
+  std::vector<const cPlantInstance*> shown = WithoutRepeats(group.plants);
+  // A thicket past what play grows shows its first plants only: the rest
+  // stand among them, and drawn they could cost seconds a frame.
+  if (shown.size() > kMostPlantsInAGroup) shown.resize(kMostPlantsInAGroup);
+  auto fruitOf = [this](const cPlantInstance& plant) {
+    return plant.fruit < 0 ? 0 : plant.fruit > (int)mFruitAt.size() ? (int)mFruitAt.size() : plant.fruit;
+  };
+  // Sized once and written in place: grown a vertex at a time, a big group's
+  // arrays were copied over and over and held twice their size.
+  const uint32_t treeVertices = (uint32_t)mTree.size(), sphereVertices = (uint32_t)(sphere.positions.size() / 3);
+  size_t vertices = 0, fruitIndexCount = 0;
+  for (const cPlantInstance* plant : shown) {
+    vertices += treeVertices + (size_t)fruitOf(*plant) * sphereVertices;
+    fruitIndexCount += (size_t)fruitOf(*plant) * sphere.indices.size();
+  }
+  group.treeIndices = (uint32_t)(shown.size() * treeVertices);
+  // Made in arrays kept from group to group: freed each time, a big group's
+  // arrays stayed in the heap as well as in the driver.
+  std::vector<float>& positions = mScratch[0];
+  std::vector<float>& normals = mScratch[1];
+  std::vector<float>& colours = mScratch[2];
+  std::vector<uint32_t>& indices = mScratchIndices;
+  for (std::vector<float>* array : {&positions, &normals, &colours}) array->resize(3 * vertices);
+  indices.resize(group.treeIndices + fruitIndexCount);
+  float *p = positions.data(), *n = normals.data(), *c = colours.data();
+  uint32_t* treeIndex = indices.data();
+  uint32_t* fruitIndex = indices.data() + group.treeIndices;
+  auto vertex = [&p, &n, &c](const Vector3& at, const Vector3& normal, const Vector3& colour) {
+    p[0] = at.x, p[1] = at.y, p[2] = at.z, p += 3;
+    n[0] = normal.x, n[1] = normal.y, n[2] = normal.z, n += 3;
+    c[0] = colour.x, c[1] = colour.y, c[2] = colour.z, c += 3;
+  };
+  for (const cPlantInstance* kept : shown) {
+    const cPlantInstance& plant = *kept;
+    for (uint32_t v = 0; v < treeVertices; ++v) {
+      *treeIndex++ = (uint32_t)((p - positions.data()) / 3);
+      vertex(Place(plant.world, mTree[v]), Turn(plant.world, mTreeNormals[v]), mTreeColours[v]);
+    }
+    const int fruit = fruitOf(plant);
+    for (int i = 0; i < fruit; ++i) {
+      const uint32_t base = (uint32_t)((p - positions.data()) / 3);
+      for (uint32_t v = 0; v < sphereVertices; ++v) {
+        // Moved in object space first, as the fruit were when each plant drew its own.
+        const float* at = &sphere.positions[3 * v];
+        const Vector3 moved{at[0] + mFruitAt[i].x, at[1] + mFruitAt[i].y, at[2] + mFruitAt[i].z};
+        const Vector3 normal{sphere.normals[3 * v], sphere.normals[3 * v + 1], sphere.normals[3 * v + 2]};
+        vertex(Place(plant.world, moved), Turn(plant.world, normal), plant.fruitColour);
+      }
+      for (uint32_t index : sphere.indices) *fruitIndex++ = base + index;
+    }
+  }
   group.built = group.plants;
   group.detail = detail;
-  group.kept.Keep(group.positions.data(), group.normals.data(), group.colours.data(), group.positions.size() / 3,
-                  group.indices.data(), group.indices.size());
+  group.vertices = vertices;
+  group.indexCount = indices.size();
+  group.generation = GetGLContextGeneration();
+  const bool buffers = IsGLEntryPointLoaded("glBindBufferARB");
+  if (buffers) {
+    // The driver keeps its own copy: ours would only double the memory. A new
+    // context makes the group again (see Draw) before the copy is wanted.
+    for (std::vector<float>* array : {&group.positions, &group.normals, &group.colours}) std::vector<float>().swap(*array);
+    std::vector<uint32_t>().swap(group.indices);
+  } else {  // drawn from our arrays every frame
+    group.positions = positions;
+    group.normals = normals;
+    group.colours = colours;
+    group.indices = indices;
+  }
+  group.kept.Keep((buffers ? positions : group.positions).data(), (buffers ? normals : group.normals).data(),
+                  (buffers ? colours : group.colours).data(), vertices, (buffers ? indices : group.indices).data(),
+                  indices.size());
+}
+
+bool cPlantBatches::TreesSeenFromOutside(const std::vector<cPlantInstance>& plants, const Vector3& eye) const {
+  for (const cPlantInstance& plant : plants) {
+    const float* m = plant.world.m;
+    const Vector3 axes[3] = {{m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]}};
+    auto dot = [](const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    // Only a plain turn (a save may hold any quaternion): the eye is then
+    // taken into the plant's own frame by the transposed axes.
+    for (int i = 0; i < 3; ++i)
+      if (!(std::fabs(dot(axes[i], axes[i]) - 1.0f) < 1e-3f && std::fabs(dot(axes[i], axes[(i + 1) % 3])) < 1e-3f))
+        return false;
+    const Vector3 away{eye.x - m[12], eye.y - m[13], eye.z - m[14]};
+    const Vector3 local{dot(away, axes[0]), dot(away, axes[1]), dot(away, axes[2])};
+    const bool outside = local.y > mTreeTop || std::sqrt(local.x * local.x + local.z * local.z) > mTreeWidth;
+    if (!(local.y > mTreeRims && outside)) return false;
+  }
+  return true;
 }
 
 void cPlantBatches::Draw(const float modelView[16], const float projection[16], int viewportHeight) {
@@ -145,31 +207,42 @@ void cPlantBatches::Draw(const float modelView[16], const float projection[16], 
       continue;
     }
     ++mStats.groups;
-    // How near the group's nearest plant may come, from its last bounds.
+    const bool changed = !SamePlants(group.plants, group.built);
+    if (changed) Bound(group);
+    if (view.SphereOutside(group.centre, group.radius)) {  // made when it comes into view, if ever
+      group.plants.clear();
+      ++it;
+      continue;
+    }
+    // How near the group's nearest plant may come.
     const Vector3 away{group.centre.x - eye.x, group.centre.y - eye.y, group.centre.z - eye.z};
     const float nearest = std::sqrt(away.x * away.x + away.y * away.y + away.z * away.z) - group.radius;
-    const bool fineFruitShow =
-        group.built.empty() || !(nearest > 0.0f) || fruitPixelsAtUnit / nearest >= kCoarseFruitPixels;
+    const bool fineFruitShow = !(nearest > 0.0f) || fruitPixelsAtUnit / nearest >= kCoarseFruitPixels;
     const int detail = fineFruitShow && group.plants.size() <= kMostPlantsInAGroup ? 0 : 1;
-    if (!SamePlants(group.plants, group.built) || detail != group.detail) {
+    const bool contextLost = group.generation != GetGLContextGeneration();
+    if (changed || detail != group.detail || contextLost) {
       Build(group, detail);
       ++mStats.rebuilt;
     }
-    if (!view.SphereOutside(group.centre, group.radius)) {
-      // The fruit's back faces, hidden behind their front ones anyway, are
-      // dropped before they are set up.
-      const uint32_t first[2] = {0, group.treeIndices};
-      const int count[2] = {(int)group.treeIndices, (int)(group.indices.size() - group.treeIndices)};
-      if (count[0] > 0) group.kept.DrawRuns(&first[0], &count[0], 1);
-      if (count[1] > 0) {
-        glEnable(GL_CULL_FACE);
-        group.kept.DrawRuns(&first[1], &count[1], 1);
-        glDisable(GL_CULL_FACE);
-      }
-      ++mStats.drawn;
-      mStats.coarse += group.detail;
-      mStats.vertices += (int64_t)group.positions.size() / 3;
+    // The fruit's back faces, hidden behind their front ones anyway, are
+    // dropped before they are set up.
+    const uint32_t first[2] = {0, group.treeIndices};
+    const int count[2] = {(int)group.treeIndices, (int)(group.indexCount - group.treeIndices)};
+    // A tree's cones open downwards: seen from above every cone's rim and
+    // from outside it, their inner faces lie wholly behind their outer ones
+    // and are dropped before they cost a pixel's work.
+    const bool treesCulled = TreesSeenFromOutside(group.built, eye);
+    if (treesCulled) glEnable(GL_CULL_FACE);
+    if (count[0] > 0) group.kept.DrawRuns(&first[0], &count[0], 1);
+    if (count[1] > 0) {
+      glEnable(GL_CULL_FACE);
+      group.kept.DrawRuns(&first[1], &count[1], 1);
     }
+    glDisable(GL_CULL_FACE);
+    mStats.treesCulled += treesCulled;
+    ++mStats.drawn;
+    mStats.coarse += group.detail;
+    mStats.vertices += (int64_t)group.vertices;
     group.plants.clear();
     ++it;
   }

@@ -3,7 +3,7 @@
 // ground cell they stand in, and each group is one ready world-space mesh
 // (trees and fruit, one indexed draw) kept between frames: a group is rebuilt
 // only when one of its plants changed (grew or lost fruit, moved, was hidden
-// or shown), and a group wholly outside the view is not drawn at all. Where a
+// or shown), and a group wholly outside the view is neither made nor drawn. Where a
 // fruit would cover less than about a pixel and a half, a group's fruit have
 // six corners instead of forty-two: the picture cannot tell them apart.
 #pragma once
@@ -49,6 +49,7 @@ class cPlantBatches {
   // What the last Draw did, for tests and the benchmark.
   struct cStats {
     int groups = 0, drawn = 0, rebuilt = 0, coarse = 0;  // coarse: drawn with coarse fruit
+    int treesCulled = 0;  // drawn with the trees' inner faces dropped
     int64_t vertices = 0;  // drawn
   };
   const cStats& LastStats() const { return mStats; }
@@ -56,12 +57,16 @@ class cPlantBatches {
  private:
   struct cGroup {
     std::vector<cPlantInstance> plants;  // this frame's
-    std::vector<cPlantInstance> built;   // those the mesh was built from
+    std::vector<cPlantInstance> built;   // those the mesh was built from (none until it first shows)
+    // Emptied once the driver keeps them in buffer objects; drawn from where
+    // it has none.
     std::vector<float> positions, normals, colours;
     // The trees' triangles (open cones: both sides show), then the fruit's
     // (closed: their back faces never show), kept by the driver between frames.
     std::vector<uint32_t> indices;
+    size_t vertices = 0, indexCount = 0;
     uint32_t treeIndices = 0;
+    uint32_t generation = 0;  // the GL context's the mesh was kept in
     cKeptTriangles kept;
     Ru::Math::Vector3 centre;
     float radius = 0.0f;
@@ -71,13 +76,22 @@ class cPlantBatches {
     std::vector<float> positions, normals;
     std::vector<uint32_t> indices;
   };
-  void Build(cGroup& group, int detail) const;
+  void Bound(cGroup& group) const;  // the sphere around this frame's plants
+  void Build(cGroup& group, int detail);
+  // Whether the eye sees every tree of `plants` from outside its cones and
+  // above their rims, where their inner faces cannot show.
+  bool TreesSeenFromOutside(const std::vector<cPlantInstance>& plants, const Ru::Math::Vector3& eye) const;
 
   std::vector<Ru::Math::Vector3> mTree, mTreeNormals, mTreeColours;
   std::vector<Ru::Math::Vector3> mFruitAt;
   cFruitMesh mFruit[2];  // fine, coarse
+  std::vector<float> mScratch[3];  // a group's positions, normals, colours while it is made
+  std::vector<uint32_t> mScratchIndices;
   float mFruitRadius = 0.0f;
   float mReach = 0.0f;  // farthest point of a plant from its origin
+  // The tree's cones in its own frame: the highest rim, the top, and the
+  // widest reach from its axis.
+  float mTreeRims = 0.0f, mTreeTop = 0.0f, mTreeWidth = 0.0f;
   // Ordered by cell, so groups draw in the same order every run.
   std::map<std::tuple<int, int, int>, cGroup> mGroups;
   cStats mStats;
