@@ -124,6 +124,8 @@ void cPlantBatches::Build(cGroup& group, int detail) {
   std::vector<uint32_t>& indices = mScratchIndices;
   for (std::vector<float>* array : {&positions, &normals, &colours}) array->resize(3 * vertices);
   indices.resize(group.treeIndices + fruitIndexCount);
+  group.shownAt.clear();
+  group.fruitFirst.clear();
   float *p = positions.data(), *n = normals.data(), *c = colours.data();
   uint32_t* treeIndex = indices.data();
   uint32_t* fruitIndex = indices.data() + group.treeIndices;
@@ -134,6 +136,8 @@ void cPlantBatches::Build(cGroup& group, int detail) {
   };
   for (const cPlantInstance* kept : shown) {
     const cPlantInstance& plant = *kept;
+    group.shownAt.push_back(Vector3{plant.world.m[12], plant.world.m[13], plant.world.m[14]});
+    group.fruitFirst.push_back((uint32_t)(fruitIndex - indices.data()));
     for (uint32_t v = 0; v < treeVertices; ++v) {
       *treeIndex++ = (uint32_t)((p - positions.data()) / 3);
       vertex(Place(plant.world, mTree[v]), Turn(plant.world, mTreeNormals[v]), mTreeColours[v]);
@@ -151,6 +155,7 @@ void cPlantBatches::Build(cGroup& group, int detail) {
       for (uint32_t index : sphere.indices) *fruitIndex++ = base + index;
     }
   }
+  group.fruitFirst.push_back((uint32_t)(fruitIndex - indices.data()));
   group.built = group.plants;
   group.detail = detail;
   group.vertices = vertices;
@@ -191,6 +196,16 @@ bool cPlantBatches::TreesSeenFromOutside(const std::vector<cPlantInstance>& plan
   return true;
 }
 
+void cPlantBatches::cRuns::Add(uint32_t first, uint32_t count) {
+  if (count == 0) return;
+  if (!firsts.empty() && firsts.back() + (uint32_t)counts.back() == first) counts.back() += (int)count;
+  else firsts.push_back(first), counts.push_back((int)count);
+}
+
+void cPlantBatches::cRuns::DrawFrom(cKeptTriangles& kept) const {
+  if (!firsts.empty()) kept.DrawRuns(firsts.data(), counts.data(), firsts.size());
+}
+
 void cPlantBatches::Draw(const float modelView[16], const float projection[16], int viewportHeight) {
   // The eye in world space, and a fruit's width on screen at unit distance.
   const Vector3 eye = EyeOfView(modelView);
@@ -224,20 +239,25 @@ void cPlantBatches::Draw(const float modelView[16], const float projection[16], 
       Build(group, detail);
       ++mStats.rebuilt;
     }
-    // The fruit's back faces, hidden behind their front ones anyway, are
-    // dropped before they are set up.
-    const uint32_t first[2] = {0, group.treeIndices};
-    const int count[2] = {(int)group.treeIndices, (int)(group.indexCount - group.treeIndices)};
+    // Only the plants that reach into the view: a group at the view's edge
+    // would otherwise have every vertex of it lit and placed each frame.
+    for (cRuns& runs : mRuns) runs.Clear();
+    const uint32_t treeIndicesEach = group.shownAt.empty() ? 0 : group.treeIndices / (uint32_t)group.shownAt.size();
+    for (size_t i = 0; i < group.shownAt.size(); ++i) {
+      if (view.SphereOutside(group.shownAt[i], mReach)) continue;
+      mRuns[0].Add((uint32_t)i * treeIndicesEach, treeIndicesEach);
+      mRuns[1].Add(group.fruitFirst[i], group.fruitFirst[i + 1] - group.fruitFirst[i]);
+    }
     // A tree's cones open downwards: seen from above every cone's rim and
     // from outside it, their inner faces lie wholly behind their outer ones
     // and are dropped before they cost a pixel's work.
     const bool treesCulled = TreesSeenFromOutside(group.built, eye);
     if (treesCulled) glEnable(GL_CULL_FACE);
-    if (count[0] > 0) group.kept.DrawRuns(&first[0], &count[0], 1);
-    if (count[1] > 0) {
-      glEnable(GL_CULL_FACE);
-      group.kept.DrawRuns(&first[1], &count[1], 1);
-    }
+    mRuns[0].DrawFrom(group.kept);
+    // The fruit's back faces, hidden behind their front ones anyway, are
+    // dropped before they are set up.
+    glEnable(GL_CULL_FACE);
+    mRuns[1].DrawFrom(group.kept);
     glDisable(GL_CULL_FACE);
     mStats.treesCulled += treesCulled;
     ++mStats.drawn;

@@ -66,6 +66,10 @@ class cPlantBatches {
     std::vector<uint32_t> indices;
     size_t vertices = 0, indexCount = 0;
     uint32_t treeIndices = 0;
+    // Per plant in the mesh: where it stands, and where its fruit's indices
+    // begin (one more: where they end); its tree's are the treeIndices in turn.
+    std::vector<Ru::Math::Vector3> shownAt;
+    std::vector<uint32_t> fruitFirst;
     uint32_t generation = 0;  // the GL context's the mesh was kept in
     cKeptTriangles kept;
     Ru::Math::Vector3 centre;
@@ -75,6 +79,14 @@ class cPlantBatches {
   struct cFruitMesh {
     std::vector<float> positions, normals;
     std::vector<uint32_t> indices;
+  };
+  // Runs of indices to draw in one call, each run a stretch of plants in view.
+  struct cRuns {
+    std::vector<uint32_t> firsts;
+    std::vector<int> counts;
+    void Clear() { firsts.clear(), counts.clear(); }
+    void Add(uint32_t first, uint32_t count);  // joined to the last run where it follows on
+    void DrawFrom(cKeptTriangles& kept) const;
   };
   void Bound(cGroup& group) const;  // the sphere around this frame's plants
   void Build(cGroup& group, int detail);
@@ -94,5 +106,6 @@ class cPlantBatches {
   float mTreeRims = 0.0f, mTreeTop = 0.0f, mTreeWidth = 0.0f;
   // Ordered by cell, so groups draw in the same order every run.
   std::map<std::tuple<int, int, int>, cGroup> mGroups;
+  cRuns mRuns[2];  // trees, fruit: kept between frames, no allocation
   cStats mStats;
 };
