@@ -215,6 +215,14 @@ void cPlantBatches::Draw(const float modelView[16], const float projection[16], 
   glPushAttrib(GL_POLYGON_BIT);  // culling and its face, as they were
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
+  // Switched only when it changes: each switch costs the driver a new state.
+  struct {
+    bool on = false;
+    void Set(bool want) {
+      if (want != on) (want ? glEnable : glDisable)(GL_CULL_FACE);
+      on = want;
+    }
+  } culling;
   for (auto it = mGroups.begin(); it != mGroups.end();) {
     cGroup& group = it->second;
     if (group.plants.empty()) {  // nothing of it shown any more
@@ -252,13 +260,12 @@ void cPlantBatches::Draw(const float modelView[16], const float projection[16], 
     // from outside it, their inner faces lie wholly behind their outer ones
     // and are dropped before they cost a pixel's work.
     const bool treesCulled = TreesSeenFromOutside(group.built, eye);
-    if (treesCulled) glEnable(GL_CULL_FACE);
+    culling.Set(treesCulled);
     mRuns[0].DrawFrom(group.kept);
     // The fruit's back faces, hidden behind their front ones anyway, are
     // dropped before they are set up.
-    glEnable(GL_CULL_FACE);
+    culling.Set(true);
     mRuns[1].DrawFrom(group.kept);
-    glDisable(GL_CULL_FACE);
     mStats.treesCulled += treesCulled;
     ++mStats.drawn;
     mStats.coarse += group.detail;
