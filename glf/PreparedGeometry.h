@@ -100,6 +100,11 @@ class cKeptTriangles {
   ~cKeptTriangles();
   void Keep(const float* positions, const float* normals, const float* colours, size_t vertices,
             const uint32_t* indices, size_t indexCount);
+  // The same in a third less memory: normals as shorts (each component times
+  // 32767, so within [-1, 1]) and colours as unsigned shorts (times 65535),
+  // both well under a shade from the floats they stand for.
+  void KeepCompact(const float* positions, const int16_t* normals, const uint16_t* colours, size_t vertices,
+                   const uint32_t* indices, size_t indexCount);
   // Lit by the caller; leaves the client array state and the bound buffers as they were.
   void Draw();
   // Only the runs of indices given (`count` runs, each from firsts[i] for
@@ -112,7 +117,8 @@ class cKeptTriangles {
   void Unbind();
   unsigned int mBuffers[4] = {0, 0, 0, 0};  // positions, normals, colours, indices
   uint32_t mGeneration = 0;                 // the context's they were made in
-  const float* mArrays[3] = {nullptr, nullptr, nullptr};
+  const void* mArrays[3] = {nullptr, nullptr, nullptr};
+  bool mCompact = false;  // normals and colours as shorts
   const uint32_t* mIndices = nullptr;
   size_t mVertices = 0, mIndexCount = 0;
   std::vector<const void*> mRunStarts;  // kept between draws: no allocation

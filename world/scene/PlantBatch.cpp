@@ -118,21 +118,32 @@ void cPlantBatches::Build(cGroup& group, int detail) {
   group.treeIndices = (uint32_t)(shown.size() * treeVertices);
   // Made in arrays kept from group to group: freed each time, a big group's
   // arrays stayed in the heap as well as in the driver.
-  std::vector<float>& positions = mScratch[0];
-  std::vector<float>& normals = mScratch[1];
-  std::vector<float>& colours = mScratch[2];
+  std::vector<float>& positions = mScratchPositions;
+  std::vector<int16_t>& normals = mScratchNormals;
+  std::vector<uint16_t>& colours = mScratchColours;
   std::vector<uint32_t>& indices = mScratchIndices;
-  for (std::vector<float>* array : {&positions, &normals, &colours}) array->resize(3 * vertices);
+  positions.resize(3 * vertices);
+  normals.resize(3 * vertices);
+  colours.resize(3 * vertices);
   indices.resize(group.treeIndices + fruitIndexCount);
   group.shownAt.clear();
   group.fruitFirst.clear();
-  float *p = positions.data(), *n = normals.data(), *c = colours.data();
+  float* p = positions.data();
+  int16_t* n = normals.data();
+  uint16_t* c = colours.data();
   uint32_t* treeIndex = indices.data();
   uint32_t* fruitIndex = indices.data() + group.treeIndices;
   auto vertex = [&p, &n, &c](const Vector3& at, const Vector3& normal, const Vector3& colour) {
     p[0] = at.x, p[1] = at.y, p[2] = at.z, p += 3;
-    n[0] = normal.x, n[1] = normal.y, n[2] = normal.z, n += 3;
-    c[0] = colour.x, c[1] = colour.y, c[2] = colour.z, c += 3;
+    // A save may turn a plant by a quaternion of any length: its normals are
+    // then scaled, which the game's GL_NORMALIZE undoes, so only their
+    // direction is kept where they would not fit a short.
+    const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    const float toShort = 32767.0f / (length > 1.0f ? length : 1.0f);
+    n[0] = (int16_t)std::lround(normal.x * toShort), n[1] = (int16_t)std::lround(normal.y * toShort),
+    n[2] = (int16_t)std::lround(normal.z * toShort), n += 3;
+    auto shade = [](float v) { return (uint16_t)std::lround((v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v) * 65535.0f); };
+    c[0] = shade(colour.x), c[1] = shade(colour.y), c[2] = shade(colour.z), c += 3;
   };
   for (const cPlantInstance* kept : shown) {
     const cPlantInstance& plant = *kept;
@@ -165,7 +176,9 @@ void cPlantBatches::Build(cGroup& group, int detail) {
   if (buffers) {
     // The driver keeps its own copy: ours would only double the memory. A new
     // context makes the group again (see Draw) before the copy is wanted.
-    for (std::vector<float>* array : {&group.positions, &group.normals, &group.colours}) std::vector<float>().swap(*array);
+    std::vector<float>().swap(group.positions);
+    std::vector<int16_t>().swap(group.normals);
+    std::vector<uint16_t>().swap(group.colours);
     std::vector<uint32_t>().swap(group.indices);
   } else {  // drawn from our arrays every frame
     group.positions = positions;
@@ -173,9 +186,9 @@ void cPlantBatches::Build(cGroup& group, int detail) {
     group.colours = colours;
     group.indices = indices;
   }
-  group.kept.Keep((buffers ? positions : group.positions).data(), (buffers ? normals : group.normals).data(),
-                  (buffers ? colours : group.colours).data(), vertices, (buffers ? indices : group.indices).data(),
-                  indices.size());
+  group.kept.KeepCompact((buffers ? positions : group.positions).data(), (buffers ? normals : group.normals).data(),
+                         (buffers ? colours : group.colours).data(), vertices,
+                         (buffers ? indices : group.indices).data(), indices.size());
 }
 
 bool cPlantBatches::TreesSeenFromOutside(const std::vector<cPlantInstance>& plants, const Vector3& eye) const {

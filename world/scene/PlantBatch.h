@@ -60,7 +60,11 @@ class cPlantBatches {
     std::vector<cPlantInstance> built;   // those the mesh was built from (none until it first shows)
     // Emptied once the driver keeps them in buffer objects; drawn from where
     // it has none.
-    std::vector<float> positions, normals, colours;
+    // Normals and colours as shorts (see cKeptTriangles::KeepCompact): a
+    // third less memory for the driver to hold.
+    std::vector<float> positions;
+    std::vector<int16_t> normals;
+    std::vector<uint16_t> colours;
     // The trees' triangles (open cones: both sides show), then the fruit's
     // (closed: their back faces never show), kept by the driver between frames.
     std::vector<uint32_t> indices;
@@ -97,7 +101,10 @@ class cPlantBatches {
   std::vector<Ru::Math::Vector3> mTree, mTreeNormals, mTreeColours;
   std::vector<Ru::Math::Vector3> mFruitAt;
   cFruitMesh mFruit[2];  // fine, coarse
-  std::vector<float> mScratch[3];  // a group's positions, normals, colours while it is made
+  // A group's positions, normals and colours while it is made.
+  std::vector<float> mScratchPositions;
+  std::vector<int16_t> mScratchNormals;
+  std::vector<uint16_t> mScratchColours;
   std::vector<uint32_t> mScratchIndices;
   float mFruitRadius = 0.0f;
   float mReach = 0.0f;  // farthest point of a plant from its origin
