@@ -332,7 +332,7 @@ void cKeptTriangles::Keep(const float* positions, const float* normals, const fl
 }
 
 void cKeptTriangles::KeepCompact(const float* positions, const int16_t* normals, const uint16_t* colours,
-                                 size_t vertices, const uint32_t* indices, size_t indexCount) {
+                                 size_t vertices, const uint16_t* indices, size_t indexCount) {
   mVertices = vertices;
   mIndexCount = indices ? indexCount : 0;
   mArrays[0] = positions, mArrays[1] = normals, mArrays[2] = colours;
@@ -357,7 +357,7 @@ void cKeptTriangles::Upload() {
   }
   nGLExt::glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
   nGLExt::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, mBuffers[3]);
-  nGLExt::glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, (GLsizeiptrARB)(mIndexCount * sizeof(uint32_t)), mIndices,
+  nGLExt::glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, (GLsizeiptrARB)(mIndexCount * IndexSize()), mIndices,
                           GL_STATIC_DRAW_ARB);
   nGLExt::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
 }
@@ -388,12 +388,14 @@ void cKeptTriangles::Unbind() {
   glPopClientAttrib();
 }
 
+unsigned int cKeptTriangles::IndexType() const { return mCompact ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT; }
+
 void cKeptTriangles::Draw() {
   if (mVertices == 0 || (mIndices && mIndexCount == 0)) return;
   CountGLDraw(mVertices, (mIndices ? mIndexCount : mVertices) / 3);
   const bool buffers = Bind();
   if (!mIndices) glDrawArrays(GL_TRIANGLES, 0, (GLsizei)mVertices);
-  else glDrawElements(GL_TRIANGLES, (GLsizei)mIndexCount, GL_UNSIGNED_INT, buffers ? nullptr : mIndices);
+  else glDrawElements(GL_TRIANGLES, (GLsizei)mIndexCount, IndexType(), buffers ? nullptr : mIndices);
   Unbind();
 }
 
@@ -406,8 +408,8 @@ void cKeptTriangles::DrawRuns(const uint32_t* firsts, const int* counts, size_t 
   // In a buffer object a run's start is its byte offset.
   mRunStarts.resize(runs);
   for (size_t k = 0; k < runs; ++k)
-    mRunStarts[k] =
-        buffers ? (const void*)(uintptr_t)(firsts[k] * sizeof(uint32_t)) : (const void*)(mIndices + firsts[k]);
-  glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, mRunStarts.data(), (GLsizei)runs);
+    mRunStarts[k] = buffers ? (const void*)(uintptr_t)(firsts[k] * IndexSize())
+                            : (const void*)((const char*)mIndices + firsts[k] * IndexSize());
+  glMultiDrawElements(GL_TRIANGLES, counts, IndexType(), mRunStarts.data(), (GLsizei)runs);
   Unbind();
 }

@@ -107,88 +107,86 @@ void cPlantBatches::Build(cGroup& group, int detail) {
   auto fruitOf = [this](const cPlantInstance& plant) {
     return plant.fruit < 0 ? 0 : plant.fruit > (int)mFruitAt.size() ? (int)mFruitAt.size() : plant.fruit;
   };
-  // Sized once and written in place: grown a vertex at a time, a big group's
-  // arrays were copied over and over and held twice their size.
   const uint32_t treeVertices = (uint32_t)mTree.size(), sphereVertices = (uint32_t)(sphere.positions.size() / 3);
-  size_t vertices = 0, fruitIndexCount = 0;
-  for (const cPlantInstance* plant : shown) {
-    vertices += treeVertices + (size_t)fruitOf(*plant) * sphereVertices;
-    fruitIndexCount += (size_t)fruitOf(*plant) * sphere.indices.size();
-  }
-  group.treeIndices = (uint32_t)(shown.size() * treeVertices);
-  // Made in arrays kept from group to group: freed each time, a big group's
-  // arrays stayed in the heap as well as in the driver.
-  std::vector<float>& positions = mScratchPositions;
-  std::vector<int16_t>& normals = mScratchNormals;
-  std::vector<uint16_t>& colours = mScratchColours;
-  std::vector<uint32_t>& indices = mScratchIndices;
-  positions.resize(3 * vertices);
-  normals.resize(3 * vertices);
-  colours.resize(3 * vertices);
-  indices.resize(group.treeIndices + fruitIndexCount);
+  const bool buffers = IsGLEntryPointLoaded("glBindBufferARB");
+  group.pieces.clear();
   group.shownAt.clear();
   group.fruitFirst.clear();
-  float* p = positions.data();
-  int16_t* n = normals.data();
-  uint16_t* c = colours.data();
-  uint32_t* treeIndex = indices.data();
-  uint32_t* fruitIndex = indices.data() + group.treeIndices;
-  auto vertex = [&p, &n, &c](const Vector3& at, const Vector3& normal, const Vector3& colour) {
-    p[0] = at.x, p[1] = at.y, p[2] = at.z, p += 3;
-    // A save may turn a plant by a quaternion of any length: its normals are
-    // then scaled, which the game's GL_NORMALIZE undoes, so only their
-    // direction is kept where they would not fit a short.
-    const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
-    const float toShort = 32767.0f / (length > 1.0f ? length : 1.0f);
-    n[0] = (int16_t)std::lround(normal.x * toShort), n[1] = (int16_t)std::lround(normal.y * toShort),
-    n[2] = (int16_t)std::lround(normal.z * toShort), n += 3;
-    auto shade = [](float v) { return (uint16_t)std::lround((v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v) * 65535.0f); };
-    c[0] = shade(colour.x), c[1] = shade(colour.y), c[2] = shade(colour.z), c += 3;
-  };
-  for (const cPlantInstance* kept : shown) {
-    const cPlantInstance& plant = *kept;
-    group.shownAt.push_back(Vector3{plant.world.m[12], plant.world.m[13], plant.world.m[14]});
-    group.fruitFirst.push_back((uint32_t)(fruitIndex - indices.data()));
-    for (uint32_t v = 0; v < treeVertices; ++v) {
-      *treeIndex++ = (uint32_t)((p - positions.data()) / 3);
-      vertex(Place(plant.world, mTree[v]), Turn(plant.world, mTreeNormals[v]), mTreeColours[v]);
+  group.fruitCount.clear();
+  group.vertices = 0;
+  for (size_t first = 0; first < shown.size();) {
+    // As many plants as fit the piece's vertices.
+    size_t vertices = 0, treeIndexCount = 0, fruitIndexCount = 0, end = first;
+    for (; end < shown.size(); ++end) {
+      const size_t more = treeVertices + (size_t)fruitOf(*shown[end]) * sphereVertices;
+      if (end > first && vertices + more > kMostVerticesInAPiece) break;
+      vertices += more;
+      treeIndexCount += treeVertices;
+      fruitIndexCount += (size_t)fruitOf(*shown[end]) * sphere.indices.size();
     }
-    const int fruit = fruitOf(plant);
-    for (int i = 0; i < fruit; ++i) {
-      const uint32_t base = (uint32_t)((p - positions.data()) / 3);
-      for (uint32_t v = 0; v < sphereVertices; ++v) {
-        // Moved in object space first, as the fruit were when each plant drew its own.
-        const float* at = &sphere.positions[3 * v];
-        const Vector3 moved{at[0] + mFruitAt[i].x, at[1] + mFruitAt[i].y, at[2] + mFruitAt[i].z};
-        const Vector3 normal{sphere.normals[3 * v], sphere.normals[3 * v + 1], sphere.normals[3 * v + 2]};
-        vertex(Place(plant.world, moved), Turn(plant.world, normal), plant.fruitColour);
+    group.pieces.push_back(std::make_unique<cPiece>());
+    cPiece& piece = *group.pieces.back();
+    piece.firstPlant = first, piece.plants = end - first, piece.vertices = vertices;
+    // Sized once and written in place: grown a vertex at a time, a big
+    // group's arrays were copied over and over and held twice their size.
+    // With buffer objects, made in arrays kept from piece to piece: the
+    // driver keeps its own copy, and ours, freed each time, stayed in the
+    // heap as well.
+    std::vector<float>& positions = buffers ? mScratchPositions : piece.positions;
+    std::vector<int16_t>& normals = buffers ? mScratchNormals : piece.normals;
+    std::vector<uint16_t>& colours = buffers ? mScratchColours : piece.colours;
+    std::vector<uint16_t>& indices = buffers ? mScratchIndices : piece.indices;
+    positions.resize(3 * vertices);
+    normals.resize(3 * vertices);
+    colours.resize(3 * vertices);
+    indices.resize(treeIndexCount + fruitIndexCount);
+    float* p = positions.data();
+    int16_t* n = normals.data();
+    uint16_t* c = colours.data();
+    uint16_t* treeIndex = indices.data();
+    uint16_t* fruitIndex = indices.data() + treeIndexCount;
+    auto vertex = [&p, &n, &c](const Vector3& at, const Vector3& normal, const Vector3& colour) {
+      p[0] = at.x, p[1] = at.y, p[2] = at.z, p += 3;
+      // A save may turn a plant by a quaternion of any length: its normals
+      // are then scaled, which the game's GL_NORMALIZE undoes, so only their
+      // direction is kept where they would not fit a short.
+      const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+      const float toShort = 32767.0f / (length > 1.0f ? length : 1.0f);
+      n[0] = (int16_t)std::lround(normal.x * toShort), n[1] = (int16_t)std::lround(normal.y * toShort),
+      n[2] = (int16_t)std::lround(normal.z * toShort), n += 3;
+      auto shade = [](float v) { return (uint16_t)std::lround((v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v) * 65535.0f); };
+      c[0] = shade(colour.x), c[1] = shade(colour.y), c[2] = shade(colour.z), c += 3;
+    };
+    for (size_t k = first; k < end; ++k) {
+      const cPlantInstance& plant = *shown[k];
+      const int fruit = fruitOf(plant);
+      group.shownAt.push_back(Vector3{plant.world.m[12], plant.world.m[13], plant.world.m[14]});
+      group.fruitFirst.push_back((uint32_t)(fruitIndex - indices.data()));
+      group.fruitCount.push_back((uint32_t)(fruit * sphere.indices.size()));
+      for (uint32_t v = 0; v < treeVertices; ++v) {
+        *treeIndex++ = (uint16_t)((p - positions.data()) / 3);
+        vertex(Place(plant.world, mTree[v]), Turn(plant.world, mTreeNormals[v]), mTreeColours[v]);
       }
-      for (uint32_t index : sphere.indices) *fruitIndex++ = base + index;
+      for (int i = 0; i < fruit; ++i) {
+        const uint32_t base = (uint32_t)((p - positions.data()) / 3);
+        for (uint32_t v = 0; v < sphereVertices; ++v) {
+          // Moved in object space first, as the fruit were when each plant drew its own.
+          const float* at = &sphere.positions[3 * v];
+          const Vector3 moved{at[0] + mFruitAt[i].x, at[1] + mFruitAt[i].y, at[2] + mFruitAt[i].z};
+          const Vector3 normal{sphere.normals[3 * v], sphere.normals[3 * v + 1], sphere.normals[3 * v + 2]};
+          vertex(Place(plant.world, moved), Turn(plant.world, normal), plant.fruitColour);
+        }
+        for (uint32_t index : sphere.indices) *fruitIndex++ = (uint16_t)(base + index);
+      }
     }
+    // A new context makes the group again (see Draw) before the copy is wanted.
+    piece.kept.KeepCompact(positions.data(), normals.data(), colours.data(), vertices, indices.data(), indices.size());
+    group.vertices += vertices;
+    first = end;
   }
-  group.fruitFirst.push_back((uint32_t)(fruitIndex - indices.data()));
   group.built = group.plants;
   group.detail = detail;
-  group.vertices = vertices;
-  group.indexCount = indices.size();
   group.generation = GetGLContextGeneration();
-  const bool buffers = IsGLEntryPointLoaded("glBindBufferARB");
-  if (buffers) {
-    // The driver keeps its own copy: ours would only double the memory. A new
-    // context makes the group again (see Draw) before the copy is wanted.
-    std::vector<float>().swap(group.positions);
-    std::vector<int16_t>().swap(group.normals);
-    std::vector<uint16_t>().swap(group.colours);
-    std::vector<uint32_t>().swap(group.indices);
-  } else {  // drawn from our arrays every frame
-    group.positions = positions;
-    group.normals = normals;
-    group.colours = colours;
-    group.indices = indices;
-  }
-  group.kept.KeepCompact((buffers ? positions : group.positions).data(), (buffers ? normals : group.normals).data(),
-                         (buffers ? colours : group.colours).data(), vertices,
-                         (buffers ? indices : group.indices).data(), indices.size());
 }
 
 bool cPlantBatches::TreesSeenFromOutside(const std::vector<cPlantInstance>& plants, const Vector3& eye) const {
@@ -262,23 +260,29 @@ void cPlantBatches::Draw(const float modelView[16], const float projection[16], 
     }
     // Only the plants that reach into the view: a group at the view's edge
     // would otherwise have every vertex of it lit and placed each frame.
-    for (cRuns& runs : mRuns) runs.Clear();
-    const uint32_t treeIndicesEach = group.shownAt.empty() ? 0 : group.treeIndices / (uint32_t)group.shownAt.size();
-    for (size_t i = 0; i < group.shownAt.size(); ++i) {
-      if (view.SphereOutside(group.shownAt[i], mReach)) continue;
-      mRuns[0].Add((uint32_t)i * treeIndicesEach, treeIndicesEach);
-      mRuns[1].Add(group.fruitFirst[i], group.fruitFirst[i + 1] - group.fruitFirst[i]);
-    }
+    mPlantInView.resize(group.shownAt.size());
+    for (size_t i = 0; i < group.shownAt.size(); ++i) mPlantInView[i] = !view.SphereOutside(group.shownAt[i], mReach);
+    const uint32_t treeIndicesEach = (uint32_t)mTree.size();
     // A tree's cones open downwards: seen from above every cone's rim and
     // from outside it, their inner faces lie wholly behind their outer ones
     // and are dropped before they cost a pixel's work.
     const bool treesCulled = TreesSeenFromOutside(group.built, eye);
     culling.Set(treesCulled);
-    mRuns[0].DrawFrom(group.kept);
+    for (const std::unique_ptr<cPiece>& piece : group.pieces) {
+      mRuns.Clear();
+      for (size_t k = 0; k < piece->plants; ++k)
+        if (mPlantInView[piece->firstPlant + k]) mRuns.Add((uint32_t)k * treeIndicesEach, treeIndicesEach);
+      mRuns.DrawFrom(piece->kept);
+    }
     // The fruit's back faces, hidden behind their front ones anyway, are
     // dropped before they are set up.
     culling.Set(true);
-    mRuns[1].DrawFrom(group.kept);
+    for (const std::unique_ptr<cPiece>& piece : group.pieces) {
+      mRuns.Clear();
+      for (size_t i = piece->firstPlant; i < piece->firstPlant + piece->plants; ++i)
+        if (mPlantInView[i]) mRuns.Add(group.fruitFirst[i], group.fruitCount[i]);
+      mRuns.DrawFrom(piece->kept);
+    }
     mStats.treesCulled += treesCulled;
     ++mStats.drawn;
     mStats.coarse += group.detail;

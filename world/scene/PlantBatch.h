@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -55,27 +56,33 @@ class cPlantBatches {
   const cStats& LastStats() const { return mStats; }
 
  private:
-  struct cGroup {
-    std::vector<cPlantInstance> plants;  // this frame's
-    std::vector<cPlantInstance> built;   // those the mesh was built from (none until it first shows)
+  // A stretch of a group's plants, in a mesh of its own of at most 65536
+  // vertices, so that its indices take 16 bits.
+  struct cPiece {
+    size_t firstPlant = 0, plants = 0;  // of the group's shown plants
+    size_t vertices = 0;
     // Emptied once the driver keeps them in buffer objects; drawn from where
-    // it has none.
-    // Normals and colours as shorts (see cKeptTriangles::KeepCompact): a
-    // third less memory for the driver to hold.
+    // it has none. Normals and colours as shorts (see
+    // cKeptTriangles::KeepCompact): less memory for the driver to hold.
     std::vector<float> positions;
     std::vector<int16_t> normals;
     std::vector<uint16_t> colours;
     // The trees' triangles (open cones: both sides show), then the fruit's
     // (closed: their back faces never show), kept by the driver between frames.
-    std::vector<uint32_t> indices;
-    size_t vertices = 0, indexCount = 0;
-    uint32_t treeIndices = 0;
-    // Per plant in the mesh: where it stands, and where its fruit's indices
-    // begin (one more: where they end); its tree's are the treeIndices in turn.
-    std::vector<Ru::Math::Vector3> shownAt;
-    std::vector<uint32_t> fruitFirst;
-    uint32_t generation = 0;  // the GL context's the mesh was kept in
+    std::vector<uint16_t> indices;
     cKeptTriangles kept;
+  };
+  struct cGroup {
+    std::vector<cPlantInstance> plants;  // this frame's
+    std::vector<cPlantInstance> built;   // those the mesh was built from (none until it first shows)
+    std::vector<std::unique_ptr<cPiece>> pieces;
+    size_t vertices = 0;
+    // Per plant in the mesh: where it stands, and where its fruit's indices
+    // begin and how many they are, in its piece; its tree's follow the
+    // piece's earlier plants' trees.
+    std::vector<Ru::Math::Vector3> shownAt;
+    std::vector<uint32_t> fruitFirst, fruitCount;
+    uint32_t generation = 0;  // the GL context's the mesh was kept in
     Ru::Math::Vector3 centre;
     float radius = 0.0f;
     int detail = 0;  // 0 fine, 1 coarse fruit
@@ -84,6 +91,7 @@ class cPlantBatches {
     std::vector<float> positions, normals;
     std::vector<uint32_t> indices;
   };
+  static constexpr size_t kMostVerticesInAPiece = 65536;
   // Runs of indices to draw in one call, each run a stretch of plants in view.
   struct cRuns {
     std::vector<uint32_t> firsts;
@@ -105,7 +113,8 @@ class cPlantBatches {
   std::vector<float> mScratchPositions;
   std::vector<int16_t> mScratchNormals;
   std::vector<uint16_t> mScratchColours;
-  std::vector<uint32_t> mScratchIndices;
+  std::vector<uint16_t> mScratchIndices;
+  std::vector<char> mPlantInView;  // a drawn group's, per shown plant
   float mFruitRadius = 0.0f;
   float mReach = 0.0f;  // farthest point of a plant from its origin
   // The tree's cones in its own frame: the highest rim, the top, and the
@@ -113,6 +122,6 @@ class cPlantBatches {
   float mTreeRims = 0.0f, mTreeTop = 0.0f, mTreeWidth = 0.0f;
   // Ordered by cell, so groups draw in the same order every run.
   std::map<std::tuple<int, int, int>, cGroup> mGroups;
-  cRuns mRuns[2];  // trees, fruit: kept between frames, no allocation
+  cRuns mRuns;  // kept between frames, no allocation
   cStats mStats;
 };
