@@ -47,6 +47,22 @@ std::vector<const cPlantInstance*> WithoutRepeats(const std::vector<cPlantInstan
     if (!repeat[i]) kept.push_back(&plants[i]);
   return kept;
 }
+// Rounded half away from zero, without a call per value.
+int Rounded(float v) { return (int)(v + (v < 0.0f ? -0.5f : 0.5f)); }
+
+// A save may turn a plant by a quaternion of any length: its normals are then
+// scaled, which the game's GL_NORMALIZE undoes, so only their direction is
+// kept where they would not fit a short.
+void NormalAsShorts(const Vector3& normal, int16_t* out) {
+  const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+  const float toShort = 32767.0f / (length > 1.0f ? length : 1.0f);
+  out[0] = (int16_t)Rounded(normal.x * toShort), out[1] = (int16_t)Rounded(normal.y * toShort),
+  out[2] = (int16_t)Rounded(normal.z * toShort);
+}
+void ColourAsShorts(const Vector3& colour, uint16_t* out) {
+  auto shade = [](float v) { return (uint16_t)Rounded((v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v) * 65535.0f); };
+  out[0] = shade(colour.x), out[1] = shade(colour.y), out[2] = shade(colour.z);
+}
 }  // namespace
 
 void cPlantBatches::SetModel(const std::vector<Vector3>& tree, const std::vector<Vector3>& treeNormals,
@@ -145,37 +161,38 @@ void cPlantBatches::Build(cGroup& group, int detail) {
     uint16_t* c = colours.data();
     uint16_t* treeIndex = indices.data();
     uint16_t* fruitIndex = indices.data() + treeIndexCount;
-    auto vertex = [&p, &n, &c](const Vector3& at, const Vector3& normal, const Vector3& colour) {
-      p[0] = at.x, p[1] = at.y, p[2] = at.z, p += 3;
-      // A save may turn a plant by a quaternion of any length: its normals
-      // are then scaled, which the game's GL_NORMALIZE undoes, so only their
-      // direction is kept where they would not fit a short.
-      const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
-      const float toShort = 32767.0f / (length > 1.0f ? length : 1.0f);
-      n[0] = (int16_t)std::lround(normal.x * toShort), n[1] = (int16_t)std::lround(normal.y * toShort),
-      n[2] = (int16_t)std::lround(normal.z * toShort), n += 3;
-      auto shade = [](float v) { return (uint16_t)std::lround((v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v) * 65535.0f); };
-      c[0] = shade(colour.x), c[1] = shade(colour.y), c[2] = shade(colour.z), c += 3;
-    };
     for (size_t k = first; k < end; ++k) {
       const cPlantInstance& plant = *shown[k];
       const int fruit = fruitOf(plant);
       group.shownAt.push_back(Vector3{plant.world.m[12], plant.world.m[13], plant.world.m[14]});
       group.fruitFirst.push_back((uint32_t)(fruitIndex - indices.data()));
       group.fruitCount.push_back((uint32_t)(fruit * sphere.indices.size()));
+      auto place = [&p](const Vector3& at) { p[0] = at.x, p[1] = at.y, p[2] = at.z, p += 3; };
       for (uint32_t v = 0; v < treeVertices; ++v) {
         *treeIndex++ = (uint16_t)((p - positions.data()) / 3);
-        vertex(Place(plant.world, mTree[v]), Turn(plant.world, mTreeNormals[v]), mTreeColours[v]);
+        place(Place(plant.world, mTree[v]));
+        NormalAsShorts(Turn(plant.world, mTreeNormals[v]), n), n += 3;
+        ColourAsShorts(mTreeColours[v], c), c += 3;
       }
+      // Every fruit of a plant turns alike and has its colour: worked out once.
+      std::vector<int16_t>& fruitNormals = mScratchFruitNormals;
+      fruitNormals.resize(3 * sphereVertices);
+      uint16_t fruitColour[3];
+      for (uint32_t v = 0; v < sphereVertices; ++v)
+        NormalAsShorts(Turn(plant.world, Vector3{sphere.normals[3 * v], sphere.normals[3 * v + 1],
+                                                 sphere.normals[3 * v + 2]}),
+                       &fruitNormals[3 * v]);
+      ColourAsShorts(plant.fruitColour, fruitColour);
       for (int i = 0; i < fruit; ++i) {
         const uint32_t base = (uint32_t)((p - positions.data()) / 3);
         for (uint32_t v = 0; v < sphereVertices; ++v) {
           // Moved in object space first, as the fruit were when each plant drew its own.
           const float* at = &sphere.positions[3 * v];
-          const Vector3 moved{at[0] + mFruitAt[i].x, at[1] + mFruitAt[i].y, at[2] + mFruitAt[i].z};
-          const Vector3 normal{sphere.normals[3 * v], sphere.normals[3 * v + 1], sphere.normals[3 * v + 2]};
-          vertex(Place(plant.world, moved), Turn(plant.world, normal), plant.fruitColour);
+          place(Place(plant.world, Vector3{at[0] + mFruitAt[i].x, at[1] + mFruitAt[i].y, at[2] + mFruitAt[i].z}));
+          c[0] = fruitColour[0], c[1] = fruitColour[1], c[2] = fruitColour[2], c += 3;
         }
+        std::memcpy(n, fruitNormals.data(), 3 * sphereVertices * sizeof *n);
+        n += 3 * sphereVertices;
         for (uint32_t index : sphere.indices) *fruitIndex++ = (uint16_t)(base + index);
       }
     }

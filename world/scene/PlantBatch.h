@@ -113,6 +113,7 @@ class cPlantBatches {
   std::vector<float> mScratchPositions;
   std::vector<int16_t> mScratchNormals;
   std::vector<uint16_t> mScratchColours;
+  std::vector<int16_t> mScratchFruitNormals;  // a plant's fruit's, the same for each
   std::vector<uint16_t> mScratchIndices;
   std::vector<char> mPlantInView;  // a drawn group's, per shown plant
   float mFruitRadius = 0.0f;
