@@ -1,7 +1,8 @@
 // Plants drawn a group at a time. A software renderer pays per draw call and
 // per vertex, so the plants gathered in a frame are filed into groups by the
-// ground cell they stand in, and each group is one ready world-space mesh
-// (trees and fruit, one indexed draw) kept between frames: a group is rebuilt
+// ground cell they stand in, and each group is a ready world-space mesh
+// (trees and fruit, in pieces of 16-bit indices, an indexed draw each for
+// trees and fruit) kept between frames: a group is rebuilt
 // only when one of its plants changed (grew or lost fruit, moved, was hidden
 // or shown), and a group wholly outside the view is neither made nor drawn. Where a
 // fruit would cover less than about a pixel and a half, a group's fruit have
