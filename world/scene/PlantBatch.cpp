@@ -47,8 +47,9 @@ std::vector<const cPlantInstance*> WithoutRepeats(const std::vector<cPlantInstan
     if (!repeat[i]) kept.push_back(&plants[i]);
   return kept;
 }
-// Rounded half away from zero, without a call per value.
-int Rounded(float v) { return (int)(v + (v < 0.0f ? -0.5f : 0.5f)); }
+// Rounded half away from zero, without a call per value; a damaged save's
+// NaN or overflow gives 0 rather than an undefined conversion.
+int Rounded(float v) { return std::fabs(v) < 1e9f ? (int)(v + (v < 0.0f ? -0.5f : 0.5f)) : 0; }
 
 // A save may turn a plant by a quaternion of any length: its normals are then
 // scaled, which the game's GL_NORMALIZE undoes, so only their direction is
