@@ -326,6 +326,17 @@ void cKeptTriangles::Keep(const float* positions, const float* normals, const fl
   mVertices = vertices;
   mIndexCount = indices ? indexCount : 0;
   mArrays[0] = positions, mArrays[1] = normals, mArrays[2] = colours;
+  mCompact = false;
+  mIndices = indices;
+  Upload();
+}
+
+void cKeptTriangles::KeepCompact(const float* positions, const int16_t* normals, const uint16_t* colours,
+                                 size_t vertices, const uint16_t* indices, size_t indexCount) {
+  mVertices = vertices;
+  mIndexCount = indices ? indexCount : 0;
+  mArrays[0] = positions, mArrays[1] = normals, mArrays[2] = colours;
+  mCompact = true;
   mIndices = indices;
   Upload();
 }
@@ -339,13 +350,14 @@ void cKeptTriangles::Upload() {
   if (!mBuffers[0]) nGLExt::glGenBuffersARB(4, mBuffers);
   const size_t vertices = mVertices;
   for (int a = 0; a < 3; ++a) {
+    const size_t each = a > 0 && mCompact ? sizeof(int16_t) : sizeof(float);
     nGLExt::glBindBufferARB(GL_ARRAY_BUFFER_ARB, mBuffers[a]);
-    nGLExt::glBufferDataARB(GL_ARRAY_BUFFER_ARB, (GLsizeiptrARB)(vertices * 3 * sizeof(float)), mArrays[a],
+    nGLExt::glBufferDataARB(GL_ARRAY_BUFFER_ARB, (GLsizeiptrARB)(vertices * 3 * each), mArrays[a],
                             GL_STATIC_DRAW_ARB);
   }
   nGLExt::glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
   nGLExt::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, mBuffers[3]);
-  nGLExt::glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, (GLsizeiptrARB)(mIndexCount * sizeof(uint32_t)), mIndices,
+  nGLExt::glBufferDataARB(GL_ELEMENT_ARRAY_BUFFER_ARB, (GLsizeiptrARB)(mIndexCount * IndexSize()), mIndices,
                           GL_STATIC_DRAW_ARB);
   nGLExt::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, 0);
 }
@@ -354,7 +366,7 @@ bool cKeptTriangles::Bind() {
   if (mGeneration != GetGLContextGeneration()) Upload();
   const bool buffers = mBuffers[0] != 0;
   // In a buffer object an array's pointer is its offset: 0.
-  auto array = [&](int a) -> const float* {
+  auto array = [&](int a) -> const void* {
     if (buffers) nGLExt::glBindBufferARB(GL_ARRAY_BUFFER_ARB, mBuffers[a]);
     return buffers ? nullptr : mArrays[a];
   };
@@ -364,8 +376,8 @@ bool cKeptTriangles::Bind() {
   glEnableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_TEXTURE_COORD_ARRAY);
   glVertexPointer(3, GL_FLOAT, 0, array(0));
-  glNormalPointer(GL_FLOAT, 0, array(1));
-  glColorPointer(3, GL_FLOAT, 0, array(2));
+  glNormalPointer(mCompact ? GL_SHORT : GL_FLOAT, 0, array(1));
+  glColorPointer(3, mCompact ? GL_UNSIGNED_SHORT : GL_FLOAT, 0, array(2));
   if (buffers) nGLExt::glBindBufferARB(GL_ARRAY_BUFFER_ARB, 0);
   if (buffers && mIndices) nGLExt::glBindBufferARB(GL_ELEMENT_ARRAY_BUFFER_ARB, mBuffers[3]);
   return buffers;
@@ -376,12 +388,14 @@ void cKeptTriangles::Unbind() {
   glPopClientAttrib();
 }
 
+unsigned int cKeptTriangles::IndexType() const { return mCompact ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT; }
+
 void cKeptTriangles::Draw() {
   if (mVertices == 0 || (mIndices && mIndexCount == 0)) return;
   CountGLDraw(mVertices, (mIndices ? mIndexCount : mVertices) / 3);
   const bool buffers = Bind();
   if (!mIndices) glDrawArrays(GL_TRIANGLES, 0, (GLsizei)mVertices);
-  else glDrawElements(GL_TRIANGLES, (GLsizei)mIndexCount, GL_UNSIGNED_INT, buffers ? nullptr : mIndices);
+  else glDrawElements(GL_TRIANGLES, (GLsizei)mIndexCount, IndexType(), buffers ? nullptr : mIndices);
   Unbind();
 }
 
@@ -394,8 +408,8 @@ void cKeptTriangles::DrawRuns(const uint32_t* firsts, const int* counts, size_t 
   // In a buffer object a run's start is its byte offset.
   mRunStarts.resize(runs);
   for (size_t k = 0; k < runs; ++k)
-    mRunStarts[k] =
-        buffers ? (const void*)(uintptr_t)(firsts[k] * sizeof(uint32_t)) : (const void*)(mIndices + firsts[k]);
-  glMultiDrawElements(GL_TRIANGLES, counts, GL_UNSIGNED_INT, mRunStarts.data(), (GLsizei)runs);
+    mRunStarts[k] = buffers ? (const void*)(uintptr_t)(firsts[k] * IndexSize())
+                            : (const void*)((const char*)mIndices + firsts[k] * IndexSize());
+  glMultiDrawElements(GL_TRIANGLES, counts, IndexType(), mRunStarts.data(), (GLsizei)runs);
   Unbind();
 }

@@ -100,6 +100,12 @@ class cKeptTriangles {
   ~cKeptTriangles();
   void Keep(const float* positions, const float* normals, const float* colours, size_t vertices,
             const uint32_t* indices, size_t indexCount);
+  // The same in less memory, for at most 65536 vertices: indices of 16 bits,
+  // normals as shorts (each component times 32767, so within [-1, 1]) and
+  // colours as unsigned shorts (times 65535), both well under a shade from
+  // the floats they stand for.
+  void KeepCompact(const float* positions, const int16_t* normals, const uint16_t* colours, size_t vertices,
+                   const uint16_t* indices, size_t indexCount);
   // Lit by the caller; leaves the client array state and the bound buffers as they were.
   void Draw();
   // Only the runs of indices given (`count` runs, each from firsts[i] for
@@ -110,10 +116,13 @@ class cKeptTriangles {
   void Upload();
   bool Bind();    // the arrays enabled and pointed at; true when drawn from buffer objects
   void Unbind();
+  size_t IndexSize() const { return mCompact ? sizeof(uint16_t) : sizeof(uint32_t); }
+  unsigned int IndexType() const;
   unsigned int mBuffers[4] = {0, 0, 0, 0};  // positions, normals, colours, indices
   uint32_t mGeneration = 0;                 // the context's they were made in
-  const float* mArrays[3] = {nullptr, nullptr, nullptr};
-  const uint32_t* mIndices = nullptr;
+  const void* mArrays[3] = {nullptr, nullptr, nullptr};
+  bool mCompact = false;  // normals, colours and indices as shorts
+  const void* mIndices = nullptr;
   size_t mVertices = 0, mIndexCount = 0;
   std::vector<const void*> mRunStarts;  // kept between draws: no allocation
 };

@@ -10,7 +10,10 @@
 //   frame ms         the first frame after it: the game's own frame (camera,
 //                    mode update, the whole drawing) through glFinish, wall time;
 //   second_frame_ms  the frame after that, when the plant meshes are already made;
-//   peak_rss_mb      the process's peak resident memory by then.
+//   peak_rss_mb      the process's peak resident memory by then;
+//   frame_x_reference, peak_rss_x_reference
+//                    the first frame and the peak against the start world's
+//                    (its last iteration's), when it ran first.
 // Run from the repository root, alone (a process that has opened the display
 // cannot fork a game):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/quorvel_frame_bench --benchmark_filter=PlantLoad
@@ -134,6 +137,12 @@ bool RunLoad(bool stacked, float spread, cLoadFigures& figures) {
   return true;
 }
 
+// The start world's figures, from the reference run before the others.
+cLoadFigures& Reference() {
+  static cLoadFigures reference;
+  return reference;
+}
+
 void RunFirstFrame(benchmark::State& state, bool stacked, float spread = 0.0f) {
   for (auto _ : state) {
     cLoadFigures f;
@@ -146,6 +155,11 @@ void RunFirstFrame(benchmark::State& state, bool stacked, float spread = 0.0f) {
     state.counters["second_frame_ms"] = f.secondFrameMs;
     state.counters["peak_rss_mb"] = f.peakRssMb;
     state.counters["plants"] = f.plants;
+    if (!stacked) Reference() = f;
+    if (stacked && Reference().firstFrameMs > 0) {
+      state.counters["frame_x_reference"] = f.firstFrameMs / Reference().firstFrameMs;
+      state.counters["peak_rss_x_reference"] = f.peakRssMb / Reference().peakRssMb;
+    }
   }
 }
 

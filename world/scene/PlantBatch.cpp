@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "glf/GLExtensions.h"
 #include "glf/PreparedGeometry.h"
 #include "glf/ViewVolume.h"
 #include "math/Scalar.h"
@@ -46,6 +47,23 @@ std::vector<const cPlantInstance*> WithoutRepeats(const std::vector<cPlantInstan
     if (!repeat[i]) kept.push_back(&plants[i]);
   return kept;
 }
+// Rounded half away from zero, without a call per value; a damaged save's
+// NaN or overflow gives 0 rather than an undefined conversion.
+int Rounded(float v) { return std::fabs(v) < 1e9f ? (int)(v + (v < 0.0f ? -0.5f : 0.5f)) : 0; }
+
+// A save may turn a plant by a quaternion of any length: its normals are then
+// scaled, which the game's GL_NORMALIZE undoes, so only their direction is
+// kept where they would not fit a short.
+void NormalAsShorts(const Vector3& normal, int16_t* out) {
+  const float length = std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+  const float toShort = 32767.0f / (length > 1.0f ? length : 1.0f);
+  out[0] = (int16_t)Rounded(normal.x * toShort), out[1] = (int16_t)Rounded(normal.y * toShort),
+  out[2] = (int16_t)Rounded(normal.z * toShort);
+}
+void ColourAsShorts(const Vector3& colour, uint16_t* out) {
+  auto shade = [](float v) { return (uint16_t)Rounded((v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v) * 65535.0f); };
+  out[0] = shade(colour.x), out[1] = shade(colour.y), out[2] = shade(colour.z);
+}
 }  // namespace
 
 void cPlantBatches::SetModel(const std::vector<Vector3>& tree, const std::vector<Vector3>& treeNormals,
@@ -62,6 +80,13 @@ void cPlantBatches::SetModel(const std::vector<Vector3>& tree, const std::vector
   mFruitRadius = fruitRadius;
   mReach = 0.0f;
   for (const Vector3& v : mTree) mReach = std::fmax(mReach, std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
+  mTreeRims = -1e30f, mTreeTop = -1e30f, mTreeWidth = 0.0f;
+  for (size_t t = 0; t + 2 < mTree.size(); t += 3)  // a triangle's lowest corner lies on its cone's rim
+    mTreeRims = std::fmax(mTreeRims, std::fmin(mTree[t].y, std::fmin(mTree[t + 1].y, mTree[t + 2].y)));
+  for (const Vector3& v : mTree) {
+    mTreeTop = std::fmax(mTreeTop, v.y);
+    mTreeWidth = std::fmax(mTreeWidth, std::sqrt(v.x * v.x + v.z * v.z));
+  }
   for (const Vector3& f : mFruitAt)
     mReach = std::fmax(mReach, std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z) + fruitRadius);
   mGroups.clear();
@@ -76,42 +101,9 @@ void cPlantBatches::Add(const cPlantInstance& plant) {
   mGroups[cell].plants.push_back(plant);
 }
 
-void cPlantBatches::Build(cGroup& group, int detail) const {
-  const cFruitMesh& sphere = mFruit[detail];
-  group.positions.clear();
-  group.normals.clear();
-  group.colours.clear();
-  group.indices.clear();
-  std::vector<uint32_t> fruitIndices;
-  auto vertex = [&group](const Vector3& p, const Vector3& n, const Vector3& colour) {
-    group.positions.insert(group.positions.end(), {p.x, p.y, p.z});
-    group.normals.insert(group.normals.end(), {n.x, n.y, n.z});
-    group.colours.insert(group.colours.end(), {colour.x, colour.y, colour.z});
-  };
+void cPlantBatches::Bound(cGroup& group) const {
   Vector3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
-  const uint32_t sphereVertices = (uint32_t)(sphere.positions.size() / 3);
-  std::vector<const cPlantInstance*> shown = WithoutRepeats(group.plants);
-  // A thicket past what play grows shows its first plants only: the rest
-  // stand among them, and drawn they could cost seconds a frame.
-  if (shown.size() > kMostPlantsInAGroup) shown.resize(kMostPlantsInAGroup);
-  for (const cPlantInstance* kept : shown) {
-    const cPlantInstance& plant = *kept;
-    for (size_t v = 0; v < mTree.size(); ++v) {
-      group.indices.push_back((uint32_t)(group.positions.size() / 3));
-      vertex(Place(plant.world, mTree[v]), Turn(plant.world, mTreeNormals[v]), mTreeColours[v]);
-    }
-    const int fruit = plant.fruit < 0 ? 0 : plant.fruit > (int)mFruitAt.size() ? (int)mFruitAt.size() : plant.fruit;
-    for (int i = 0; i < fruit; ++i) {
-      const uint32_t base = (uint32_t)(group.positions.size() / 3);
-      for (uint32_t v = 0; v < sphereVertices; ++v) {
-        // Moved in object space first, as the fruit were when each plant drew its own.
-        const float* at = &sphere.positions[3 * v];
-        const Vector3 p{at[0] + mFruitAt[i].x, at[1] + mFruitAt[i].y, at[2] + mFruitAt[i].z};
-        const Vector3 n{sphere.normals[3 * v], sphere.normals[3 * v + 1], sphere.normals[3 * v + 2]};
-        vertex(Place(plant.world, p), Turn(plant.world, n), plant.fruitColour);
-      }
-      for (uint32_t index : sphere.indices) fruitIndices.push_back(base + index);
-    }
+  for (const cPlantInstance& plant : group.plants) {
     const float* at = &plant.world.m[12];
     for (int k = 0; k < 3; ++k) {
       low[k] = std::fmin(low[k], at[k]);
@@ -121,12 +113,126 @@ void cPlantBatches::Build(cGroup& group, int detail) const {
   group.centre = Vector3{(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f};
   const Vector3 half{high.x - group.centre.x, high.y - group.centre.y, high.z - group.centre.z};
   group.radius = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z) + mReach;
-  group.treeIndices = (uint32_t)group.indices.size();
-  group.indices.insert(group.indices.end(), fruitIndices.begin(), fruitIndices.end());
+}
+
+void cPlantBatches::Build(cGroup& group, int detail) {
+  const cFruitMesh& sphere = mFruit[detail];
+  std::vector<const cPlantInstance*> shown = WithoutRepeats(group.plants);
+  // A thicket past what play grows shows its first plants only: the rest
+  // stand among them, and drawn they could cost seconds a frame.
+  if (shown.size() > kMostPlantsInAGroup) shown.resize(kMostPlantsInAGroup);
+  auto fruitOf = [this](const cPlantInstance& plant) {
+    return plant.fruit < 0 ? 0 : plant.fruit > (int)mFruitAt.size() ? (int)mFruitAt.size() : plant.fruit;
+  };
+  const uint32_t treeVertices = (uint32_t)mTree.size(), sphereVertices = (uint32_t)(sphere.positions.size() / 3);
+  const bool buffers = IsGLEntryPointLoaded("glBindBufferARB");
+  group.pieces.clear();
+  group.shownAt.clear();
+  group.fruitFirst.clear();
+  group.fruitCount.clear();
+  group.vertices = 0;
+  for (size_t first = 0; first < shown.size();) {
+    // As many plants as fit the piece's vertices.
+    size_t vertices = 0, treeIndexCount = 0, fruitIndexCount = 0, end = first;
+    for (; end < shown.size(); ++end) {
+      const size_t more = treeVertices + (size_t)fruitOf(*shown[end]) * sphereVertices;
+      if (end > first && vertices + more > kMostVerticesInAPiece) break;
+      vertices += more;
+      treeIndexCount += treeVertices;
+      fruitIndexCount += (size_t)fruitOf(*shown[end]) * sphere.indices.size();
+    }
+    group.pieces.push_back(std::make_unique<cPiece>());
+    cPiece& piece = *group.pieces.back();
+    piece.firstPlant = first, piece.plants = end - first, piece.vertices = vertices;
+    // Sized once and written in place: grown a vertex at a time, a big
+    // group's arrays were copied over and over and held twice their size.
+    // With buffer objects, made in arrays kept from piece to piece: the
+    // driver keeps its own copy, and ours, freed each time, stayed in the
+    // heap as well.
+    std::vector<float>& positions = buffers ? mScratchPositions : piece.positions;
+    std::vector<int16_t>& normals = buffers ? mScratchNormals : piece.normals;
+    std::vector<uint16_t>& colours = buffers ? mScratchColours : piece.colours;
+    std::vector<uint16_t>& indices = buffers ? mScratchIndices : piece.indices;
+    positions.resize(3 * vertices);
+    normals.resize(3 * vertices);
+    colours.resize(3 * vertices);
+    indices.resize(treeIndexCount + fruitIndexCount);
+    float* p = positions.data();
+    int16_t* n = normals.data();
+    uint16_t* c = colours.data();
+    uint16_t* treeIndex = indices.data();
+    uint16_t* fruitIndex = indices.data() + treeIndexCount;
+    for (size_t k = first; k < end; ++k) {
+      const cPlantInstance& plant = *shown[k];
+      const int fruit = fruitOf(plant);
+      group.shownAt.push_back(Vector3{plant.world.m[12], plant.world.m[13], plant.world.m[14]});
+      group.fruitFirst.push_back((uint32_t)(fruitIndex - indices.data()));
+      group.fruitCount.push_back((uint32_t)(fruit * sphere.indices.size()));
+      auto place = [&p](const Vector3& at) { p[0] = at.x, p[1] = at.y, p[2] = at.z, p += 3; };
+      for (uint32_t v = 0; v < treeVertices; ++v) {
+        *treeIndex++ = (uint16_t)((p - positions.data()) / 3);
+        place(Place(plant.world, mTree[v]));
+        NormalAsShorts(Turn(plant.world, mTreeNormals[v]), n), n += 3;
+        ColourAsShorts(mTreeColours[v], c), c += 3;
+      }
+      // Every fruit of a plant turns alike and has its colour: worked out once.
+      std::vector<int16_t>& fruitNormals = mScratchFruitNormals;
+      fruitNormals.resize(3 * sphereVertices);
+      uint16_t fruitColour[3];
+      for (uint32_t v = 0; v < sphereVertices; ++v)
+        NormalAsShorts(Turn(plant.world, Vector3{sphere.normals[3 * v], sphere.normals[3 * v + 1],
+                                                 sphere.normals[3 * v + 2]}),
+                       &fruitNormals[3 * v]);
+      ColourAsShorts(plant.fruitColour, fruitColour);
+      for (int i = 0; i < fruit; ++i) {
+        const uint32_t base = (uint32_t)((p - positions.data()) / 3);
+        for (uint32_t v = 0; v < sphereVertices; ++v) {
+          // Moved in object space first, as the fruit were when each plant drew its own.
+          const float* at = &sphere.positions[3 * v];
+          place(Place(plant.world, Vector3{at[0] + mFruitAt[i].x, at[1] + mFruitAt[i].y, at[2] + mFruitAt[i].z}));
+          c[0] = fruitColour[0], c[1] = fruitColour[1], c[2] = fruitColour[2], c += 3;
+        }
+        std::memcpy(n, fruitNormals.data(), 3 * sphereVertices * sizeof *n);
+        n += 3 * sphereVertices;
+        for (uint32_t index : sphere.indices) *fruitIndex++ = (uint16_t)(base + index);
+      }
+    }
+    // A new context makes the group again (see Draw) before the copy is wanted.
+    piece.kept.KeepCompact(positions.data(), normals.data(), colours.data(), vertices, indices.data(), indices.size());
+    group.vertices += vertices;
+    first = end;
+  }
   group.built = group.plants;
   group.detail = detail;
-  group.kept.Keep(group.positions.data(), group.normals.data(), group.colours.data(), group.positions.size() / 3,
-                  group.indices.data(), group.indices.size());
+  group.generation = GetGLContextGeneration();
+}
+
+bool cPlantBatches::TreesSeenFromOutside(const std::vector<cPlantInstance>& plants, const Vector3& eye) const {
+  for (const cPlantInstance& plant : plants) {
+    const float* m = plant.world.m;
+    const Vector3 axes[3] = {{m[0], m[1], m[2]}, {m[4], m[5], m[6]}, {m[8], m[9], m[10]}};
+    auto dot = [](const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    // Only a plain turn (a save may hold any quaternion): the eye is then
+    // taken into the plant's own frame by the transposed axes.
+    for (int i = 0; i < 3; ++i)
+      if (!(std::fabs(dot(axes[i], axes[i]) - 1.0f) < 1e-3f && std::fabs(dot(axes[i], axes[(i + 1) % 3])) < 1e-3f))
+        return false;
+    const Vector3 away{eye.x - m[12], eye.y - m[13], eye.z - m[14]};
+    const Vector3 local{dot(away, axes[0]), dot(away, axes[1]), dot(away, axes[2])};
+    const bool outside = local.y > mTreeTop || std::sqrt(local.x * local.x + local.z * local.z) > mTreeWidth;
+    if (!(local.y > mTreeRims && outside)) return false;
+  }
+  return true;
+}
+
+void cPlantBatches::cRuns::Add(uint32_t first, uint32_t count) {
+  if (count == 0) return;
+  if (!firsts.empty() && firsts.back() + (uint32_t)counts.back() == first) counts.back() += (int)count;
+  else firsts.push_back(first), counts.push_back((int)count);
+}
+
+void cPlantBatches::cRuns::DrawFrom(cKeptTriangles& kept) const {
+  if (!firsts.empty()) kept.DrawRuns(firsts.data(), counts.data(), firsts.size());
 }
 
 void cPlantBatches::Draw(const float modelView[16], const float projection[16], int viewportHeight) {
@@ -138,6 +244,14 @@ void cPlantBatches::Draw(const float modelView[16], const float projection[16], 
   glPushAttrib(GL_POLYGON_BIT);  // culling and its face, as they were
   glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
+  // Switched only when it changes: each switch costs the driver a new state.
+  struct {
+    bool on = false;
+    void Set(bool want) {
+      if (want != on) (want ? glEnable : glDisable)(GL_CULL_FACE);
+      on = want;
+    }
+  } culling;
   for (auto it = mGroups.begin(); it != mGroups.end();) {
     cGroup& group = it->second;
     if (group.plants.empty()) {  // nothing of it shown any more
@@ -145,31 +259,52 @@ void cPlantBatches::Draw(const float modelView[16], const float projection[16], 
       continue;
     }
     ++mStats.groups;
-    // How near the group's nearest plant may come, from its last bounds.
+    const bool changed = !SamePlants(group.plants, group.built);
+    if (changed) Bound(group);
+    if (view.SphereOutside(group.centre, group.radius)) {  // made when it comes into view, if ever
+      group.plants.clear();
+      ++it;
+      continue;
+    }
+    // How near the group's nearest plant may come.
     const Vector3 away{group.centre.x - eye.x, group.centre.y - eye.y, group.centre.z - eye.z};
     const float nearest = std::sqrt(away.x * away.x + away.y * away.y + away.z * away.z) - group.radius;
-    const bool fineFruitShow =
-        group.built.empty() || !(nearest > 0.0f) || fruitPixelsAtUnit / nearest >= kCoarseFruitPixels;
+    const bool fineFruitShow = !(nearest > 0.0f) || fruitPixelsAtUnit / nearest >= kCoarseFruitPixels;
     const int detail = fineFruitShow && group.plants.size() <= kMostPlantsInAGroup ? 0 : 1;
-    if (!SamePlants(group.plants, group.built) || detail != group.detail) {
+    const bool contextLost = group.generation != GetGLContextGeneration();
+    if (changed || detail != group.detail || contextLost) {
       Build(group, detail);
       ++mStats.rebuilt;
     }
-    if (!view.SphereOutside(group.centre, group.radius)) {
-      // The fruit's back faces, hidden behind their front ones anyway, are
-      // dropped before they are set up.
-      const uint32_t first[2] = {0, group.treeIndices};
-      const int count[2] = {(int)group.treeIndices, (int)(group.indices.size() - group.treeIndices)};
-      if (count[0] > 0) group.kept.DrawRuns(&first[0], &count[0], 1);
-      if (count[1] > 0) {
-        glEnable(GL_CULL_FACE);
-        group.kept.DrawRuns(&first[1], &count[1], 1);
-        glDisable(GL_CULL_FACE);
-      }
-      ++mStats.drawn;
-      mStats.coarse += group.detail;
-      mStats.vertices += (int64_t)group.positions.size() / 3;
+    // Only the plants that reach into the view: a group at the view's edge
+    // would otherwise have every vertex of it lit and placed each frame.
+    mPlantInView.resize(group.shownAt.size());
+    for (size_t i = 0; i < group.shownAt.size(); ++i) mPlantInView[i] = !view.SphereOutside(group.shownAt[i], mReach);
+    const uint32_t treeIndicesEach = (uint32_t)mTree.size();
+    // A tree's cones open downwards: seen from above every cone's rim and
+    // from outside it, their inner faces lie wholly behind their outer ones
+    // and are dropped before they cost a pixel's work.
+    const bool treesCulled = TreesSeenFromOutside(group.built, eye);
+    culling.Set(treesCulled);
+    for (const std::unique_ptr<cPiece>& piece : group.pieces) {
+      mRuns.Clear();
+      for (size_t k = 0; k < piece->plants; ++k)
+        if (mPlantInView[piece->firstPlant + k]) mRuns.Add((uint32_t)k * treeIndicesEach, treeIndicesEach);
+      mRuns.DrawFrom(piece->kept);
     }
+    // The fruit's back faces, hidden behind their front ones anyway, are
+    // dropped before they are set up.
+    culling.Set(true);
+    for (const std::unique_ptr<cPiece>& piece : group.pieces) {
+      mRuns.Clear();
+      for (size_t i = piece->firstPlant; i < piece->firstPlant + piece->plants; ++i)
+        if (mPlantInView[i]) mRuns.Add(group.fruitFirst[i], group.fruitCount[i]);
+      mRuns.DrawFrom(piece->kept);
+    }
+    mStats.treesCulled += treesCulled;
+    ++mStats.drawn;
+    mStats.coarse += group.detail;
+    mStats.vertices += (int64_t)group.vertices;
     group.plants.clear();
     ++it;
   }

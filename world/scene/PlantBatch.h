@@ -1,9 +1,10 @@
 // Plants drawn a group at a time. A software renderer pays per draw call and
 // per vertex, so the plants gathered in a frame are filed into groups by the
-// ground cell they stand in, and each group is one ready world-space mesh
-// (trees and fruit, one indexed draw) kept between frames: a group is rebuilt
+// ground cell they stand in, and each group is a ready world-space mesh
+// (trees and fruit, in pieces of 16-bit indices, an indexed draw each for
+// trees and fruit) kept between frames: a group is rebuilt
 // only when one of its plants changed (grew or lost fruit, moved, was hidden
-// or shown), and a group wholly outside the view is not drawn at all. Where a
+// or shown), and a group wholly outside the view is neither made nor drawn. Where a
 // fruit would cover less than about a pixel and a half, a group's fruit have
 // six corners instead of forty-two: the picture cannot tell them apart.
 #pragma once
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -49,20 +51,39 @@ class cPlantBatches {
   // What the last Draw did, for tests and the benchmark.
   struct cStats {
     int groups = 0, drawn = 0, rebuilt = 0, coarse = 0;  // coarse: drawn with coarse fruit
+    int treesCulled = 0;  // drawn with the trees' inner faces dropped
     int64_t vertices = 0;  // drawn
   };
   const cStats& LastStats() const { return mStats; }
 
  private:
-  struct cGroup {
-    std::vector<cPlantInstance> plants;  // this frame's
-    std::vector<cPlantInstance> built;   // those the mesh was built from
-    std::vector<float> positions, normals, colours;
+  // A stretch of a group's plants, in a mesh of its own of at most 65536
+  // vertices, so that its indices take 16 bits.
+  struct cPiece {
+    size_t firstPlant = 0, plants = 0;  // of the group's shown plants
+    size_t vertices = 0;
+    // Emptied once the driver keeps them in buffer objects; drawn from where
+    // it has none. Normals and colours as shorts (see
+    // cKeptTriangles::KeepCompact): less memory for the driver to hold.
+    std::vector<float> positions;
+    std::vector<int16_t> normals;
+    std::vector<uint16_t> colours;
     // The trees' triangles (open cones: both sides show), then the fruit's
     // (closed: their back faces never show), kept by the driver between frames.
-    std::vector<uint32_t> indices;
-    uint32_t treeIndices = 0;
+    std::vector<uint16_t> indices;
     cKeptTriangles kept;
+  };
+  struct cGroup {
+    std::vector<cPlantInstance> plants;  // this frame's
+    std::vector<cPlantInstance> built;   // those the mesh was built from (none until it first shows)
+    std::vector<std::unique_ptr<cPiece>> pieces;
+    size_t vertices = 0;
+    // Per plant in the mesh: where it stands, and where its fruit's indices
+    // begin and how many they are, in its piece; its tree's follow the
+    // piece's earlier plants' trees.
+    std::vector<Ru::Math::Vector3> shownAt;
+    std::vector<uint32_t> fruitFirst, fruitCount;
+    uint32_t generation = 0;  // the GL context's the mesh was kept in
     Ru::Math::Vector3 centre;
     float radius = 0.0f;
     int detail = 0;  // 0 fine, 1 coarse fruit
@@ -71,14 +92,38 @@ class cPlantBatches {
     std::vector<float> positions, normals;
     std::vector<uint32_t> indices;
   };
-  void Build(cGroup& group, int detail) const;
+  static constexpr size_t kMostVerticesInAPiece = 65536;
+  // Runs of indices to draw in one call, each run a stretch of plants in view.
+  struct cRuns {
+    std::vector<uint32_t> firsts;
+    std::vector<int> counts;
+    void Clear() { firsts.clear(), counts.clear(); }
+    void Add(uint32_t first, uint32_t count);  // joined to the last run where it follows on
+    void DrawFrom(cKeptTriangles& kept) const;
+  };
+  void Bound(cGroup& group) const;  // the sphere around this frame's plants
+  void Build(cGroup& group, int detail);
+  // Whether the eye sees every tree of `plants` from outside its cones and
+  // above their rims, where their inner faces cannot show.
+  bool TreesSeenFromOutside(const std::vector<cPlantInstance>& plants, const Ru::Math::Vector3& eye) const;
 
   std::vector<Ru::Math::Vector3> mTree, mTreeNormals, mTreeColours;
   std::vector<Ru::Math::Vector3> mFruitAt;
   cFruitMesh mFruit[2];  // fine, coarse
+  // A group's positions, normals and colours while it is made.
+  std::vector<float> mScratchPositions;
+  std::vector<int16_t> mScratchNormals;
+  std::vector<uint16_t> mScratchColours;
+  std::vector<int16_t> mScratchFruitNormals;  // a plant's fruit's, the same for each
+  std::vector<uint16_t> mScratchIndices;
+  std::vector<char> mPlantInView;  // a drawn group's, per shown plant
   float mFruitRadius = 0.0f;
   float mReach = 0.0f;  // farthest point of a plant from its origin
+  // The tree's cones in its own frame: the highest rim, the top, and the
+  // widest reach from its axis.
+  float mTreeRims = 0.0f, mTreeTop = 0.0f, mTreeWidth = 0.0f;
   // Ordered by cell, so groups draw in the same order every run.
   std::map<std::tuple<int, int, int>, cGroup> mGroups;
+  cRuns mRuns;  // kept between frames, no allocation
   cStats mStats;
 };

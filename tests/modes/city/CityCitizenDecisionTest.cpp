@@ -1,6 +1,7 @@
 // A citizen's own choices: the protest group at the edges of need, a tie
 // between buildings, the idle threshold, the pending errand and the home search.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -167,8 +168,8 @@ TEST_F(CityCitizenDecisionTest, AHomelessCitizenTakesTheFirstFreeRoom) {
 
 // Ten minutes of a small city on its own, from one seed, twice: needs in range,
 // bodies finite, the hall's and buildings' counts agreeing with the registry,
-// a whole day (sleep, work, a road, an idle walk) within two minutes, and both
-// runs alike.
+// a whole day (sleep, work, a road, an idle walk) within two minutes, the heap
+// flat once the city holds its goal's population, and both runs alike.
 TEST_F(CityCitizenDecisionTest, TenSeededMinutesOfCityLifeKeepInRangeAndRepeat) {
   constexpr int kFrames = 10 * 60 * 1000 / kFrameMs, kTwoMinutes = kFrames / 5;
   const float lowest = GetCityGameMotiveTuning().minMotive, highest = GetCityGameMotiveTuning().maxMotive;
@@ -192,6 +193,11 @@ TEST_F(CityCitizenDecisionTest, TenSeededMinutesOfCityLifeKeepInRangeAndRepeat) 
     sRunDigest run;
     int raidFrames = 0;
     std::deque<int> recentSizes;
+    // The heap grows with the city (citizens, their errands) until it reaches
+    // its goal; from then on, at that population, it stays flat.
+    const int goal = GetCityGameTuning().cityPopulationGoal;
+    int steadyFrames = 0;
+    long long heapThen = -1, heapGrowth = 0;
     for (int frame = 0; frame < kFrames; ++frame) {
       Pump(1);
       raidFrames += Count<cCityGameRaidDisaster>() > 0;
@@ -220,6 +226,11 @@ TEST_F(CityCitizenDecisionTest, TenSeededMinutesOfCityLifeKeepInRangeAndRepeat) 
       if (houses[0]->GetUsers() + houses[1]->GetUsers() > 0) day.insert("sleep");
       if (factory->GetUsers() + farm->GetUsers() > 0) day.insert("work");
       if (frame == kTwoMinutes) { EXPECT_TRUE(day.count("sleep") && day.count("work") && day.count("road") && day.count("idle")); }
+      if (City()->GetPopulation() == goal) {
+        if (heapThen < 0) heapThen = (long long)mallinfo2().uordblks;
+        heapGrowth = std::max(heapGrowth, (long long)mallinfo2().uordblks - heapThen);
+        ++steadyFrames;
+      }
       // The hall counts every 2 s: its count is one the registry held since then.
       recentSizes.push_back((int)citizens.size());
       if (recentSizes.size() > 2000 / kFrameMs + 1) recentSizes.pop_front();
@@ -229,6 +240,8 @@ TEST_F(CityCitizenDecisionTest, TenSeededMinutesOfCityLifeKeepInRangeAndRepeat) 
     }
     digest = run.value;
     EXPECT_GT(raidFrames, 0);
+    EXPECT_GT(steadyFrames, kFrames / 5);
+    EXPECT_LT(heapGrowth, 256 << 10) << "bytes more on the heap at the goal's population";
   }
   EXPECT_EQ(digests[0], digests[1]);
 }

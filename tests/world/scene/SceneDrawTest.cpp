@@ -344,6 +344,7 @@ TEST_F(SceneDrawTest, PlantGroupsAreRebuiltOnlyWhenAPlantInThemChanges) {
   EXPECT_GT(stats.groups, 1);
   EXPECT_EQ(stats.rebuilt, stats.groups);
   EXPECT_EQ(stats.drawn, stats.groups);
+  EXPECT_GT(stats.treesCulled, 0) << "seen from above, the trees' inner faces are dropped";
   EXPECT_TRUE(matchesImmediate(first));
   EXPECT_EQ(Render(), first);
   EXPECT_EQ(stats.rebuilt, 0) << "nothing changed";
