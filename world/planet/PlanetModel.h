@@ -251,6 +251,7 @@ class cPlanetModel : public Ko::cIGameDataClient, public Ko::cIGameDataSerialize
 
   cGamePlant* MakePlantWithSceneObject();
   void ShowPlant(cGamePlant* plant, bool shown);  // puts its scene object in or out of the scene, once
+  void DropAllPlants();                           // every plant, out of the scene too, and the patches
   void DropPlant(size_t index);                   // out of the all-plants vector; frees its scene object
   void RemoveFromPatches(cGamePlant* plant);
 

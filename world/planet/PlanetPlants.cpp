@@ -69,6 +69,10 @@ void cPlanetModel::BuildPlantPatches() {
 }
 
 void cPlanetModel::SeedPlants() {
+  // Seeded again (the planet set up anew), the earlier plants go first: they
+  // would stay in the plant list and the scene, in no patch, so never hidden,
+  // found or eaten, and drawn wherever the camera went.
+  DropAllPlants();
   BuildPlantPatches();
   const cSharedTuningData& tuning = GetSharedTuningData();
   // Far above any planet a designer plays; a million would never finish starting.
@@ -263,9 +267,11 @@ uint32_t cPlanetModel::CountShownPlants() const {
   return count;
 }
 
-void cPlanetModel::ClearPlantsForTest() {
+void cPlanetModel::DropAllPlants() {
   for (cPlantPatch& patch : mPatches) patch.plants.clear();
   mPatches.clear();
   while (!mPlants.empty()) DropPlant(mPlants.size() - 1);
   mPlantViewDistance = 0.0f;
 }
+
+void cPlanetModel::ClearPlantsForTest() { DropAllPlants(); }

@@ -104,6 +104,13 @@ TEST_F(PlantTest, SeedingPutsTheTunedNumberInClumpsOnLandFiledUnderTheirNearestP
       }
   }
   EXPECT_GT(withNeighbour, 90);
+  // Seeded again (the planet set up anew): the tuned number, and none of the
+  // earlier plants left in the scene.
+  planet->UpdatePlantVisibility(Surface(Vector3{0.0f, 1.0f, 0.0f}));
+  ASSERT_GT(ScenePlants(), 0u);
+  planet->SeedPlants();
+  EXPECT_EQ(planet->GetPlants().size(), static_cast<size_t>(tuned));
+  ExpectSceneMatchesPatches();
 
   auto sea = MakePlanet([](const Vector3&) { return 0.0f; });  // no land: no plants, no hang
   sea->SeedPlants();
