@@ -940,6 +940,7 @@ TEST(Output, AnExitNeverWaitsOnAStoppedReader) {
         unsetenv("MESA_SHADER_CACHE_DIR");
         setenv("XDG_CACHE_HOME", row.cacheHome, 1);
         OpenTheGamesWindows(kNoX);
+        Sys_KeepGLDriverLoaded();  // as the game does: the leak check at its exit names the driver's frames
       }
       if (row.xEnd == kNoX) Sys_Write(SysStream::Out, "the last line\n", row.lastLineUnfinished ? 13 : 14);
       if (row.xEnd != kNoX) OpenTheGamesWindows(row.xEnd);
