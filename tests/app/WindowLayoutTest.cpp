@@ -56,7 +56,8 @@ static const sManagerFrames kMetacity = {"metacity", {0, 0, 42, 0}, {0, 0, 42, 0
 // task bar's room where its newest rows do. Each helper is raised above the
 // game window exactly where it stands over it, and the strip's part over it
 // is the area menus and labels keep clear of. A helper the player placed
-// stays there, moved just onto the screen.
+// stays there, moved just onto the screen. However narrow the screen, no
+// size comes out below a pixel.
 // The game started on each screen of one monitor: every panel is a tool
 // window of the game's, wherever it stands (a click in the game leaves them
 // above it, and they minimize with it). The game window has the focus.
@@ -84,6 +85,7 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
     bool twoMonitors = false;
     bool wideColumn = false;        // the screen leaves the column its whole width
     bool roomToKeepClear = true;    // the strip has room clear of the goal bar and the debug lines somewhere
+    bool narrowerThanAFrame = false;  // only that no size comes out below a pixel
     std::vector<std::pair<const sManagerFrames*, sPlaces>> elseUnder = {};  // other places under these frames
   };
   const sPlaces kRightAtBottom = {S::RightOfGame, D::AtStripBottom}, kOverAtBottom = {S::OverGame, D::AtStripBottom};
@@ -201,6 +203,8 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
       // No room for the strip anywhere clear: over the debug lines, the debug window under the game.
       {.screen = {1024, 600, 1024}, .places = {S::OverGameToItsBottom, D::UnderGame}, .kind = kGiven,
        .game = {0, 0, 1000, 420}, .manager = &kBare, .wideColumn = true, .roomToKeepClear = false},
+      // A screen narrower than xfwm4's frame: no room for any window, yet no size below a pixel.
+      {.screen = {8, 480, 8}, .places = {}, .kind = kGiven, .game = {0, 0, 8, 480}, .narrowerThanAFrame = true},
       // The debug window the player dragged over a restored game window, and one dragged
       // partly off the screen.
       {.screen = {1366, 768, 1366}, .places = {S::RightOfGame, D::WherePlayerPut}, .placed = {300, 300, 500, 300}},
@@ -234,6 +238,11 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
       const bool placed = c.placed.width > 0;
       if (placed) input.debugWindow = {c.placed, true};
       const sHelperPlacement layout = LayOutHelpers(input);
+      EXPECT_GE(std::min({layout.debugWindow.box.width, layout.debugWindow.box.height, layout.modeColumn.width,
+                          layout.controlPanelTitleRoom}),
+                1)
+          << c.screen.width << "x" << c.screen.height << ", " << manager->name;
+      if (c.narrowerThanAFrame) continue;
       if (c.kind == kFullScreen) game = {0, 0, right, c.screen.height}, gameFrame = {};
       // What each window covers on the screen: its frame, from where it was put.
       auto framed = [&](const sWindowBox& box) {
@@ -393,7 +402,7 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
                     std::min(kTaskBarRoom, c.screen.height - debug.y - ends - kDebugViewNewestRowsHeight));
         }
         EXPECT_GE(layout.debugWindow.box.height, usable ? kDebugViewNewestRowsHeight : kDebugViewCommandBoxHeight);
-        EXPECT_GE(layout.debugWindow.box.width, usable ? 200 : 1);  // never negative nor left at an old value
+        EXPECT_TRUE(!usable || layout.debugWindow.box.width >= 200);  // never left at an old value
         if (placed) {
           // As the player put it where that is on the screen, else just onto it.
           const sWindowBox& box = layout.debugWindow.box;
