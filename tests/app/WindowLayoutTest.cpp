@@ -636,7 +636,8 @@ struct cManagedGame {
 // full-screen game covered every helper; full screen left under openbox at
 // 1366x768 gave 1024x768 at y=20, its bottom off the screen. Before a manager
 // said how wide its frame is, metacity's invisible borders for resizing (26
-// pixels at each side) made the game window's frame seem that wide.
+// pixels at each side) made the game window's frame seem that wide. A helper
+// resized by hand without a move (no manager) went unheard, left off the screen.
 //
 // A row is a manager, a mode, a screen and what the player does. At each
 // step, once the manager carried it out: every helper shown, wholly on the
@@ -650,9 +651,9 @@ struct cManagedGame {
 // it and comes back with it.
 TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDrawing) {
   enum ePlayerDoes { kMaximizeAndRestore, kDragTheGameAndHelpersOverIt, kFullScreenThenLeaveIt, kDragToTheOtherMonitor,
-                     kOnlyStarts };
+                     kResizesTheDebugWindow };
   const char* const kDoes[] = {"maximizes and restores", "drags the game window and helpers", "leaves full screen",
-                               "drags the game window to the other monitor", "only starts the game"};
+                               "drags the game window to the other monitor", "resizes the debug window past the screen's edge"};
   const struct {
     const char* manager;  // none: a bare display
     const char* mode;
@@ -667,7 +668,8 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
               {.manager = "i3", .mode = "-civmode", .width = 1366, .height = 768, .does = kFullScreenThenLeaveIt,
                .tiles = true},
               // Its strut alone says where the dock stands: no manager counts it in a work area.
-              {.manager = nullptr, .mode = "-citymode", .width = 1366, .height = 768, .does = kOnlyStarts, .dockHeight = 30},
+              {.manager = nullptr, .mode = "-citymode", .width = 1366, .height = 768, .does = kResizesTheDebugWindow,
+               .dockHeight = 30},
               {.manager = "openbox", .mode = "-civmode", .width = 2732, .height = 768, .does = kDragToTheOtherMonitor,
                .twoMonitors = true},
               {"openbox", "-tribemode", 1366, 768, kMaximizeAndRestore},
@@ -795,7 +797,16 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
             return HelperPlacementSettled() && (!row.manager || ActiveManagedWindow(run.looker) == run.Game()->window);
           }))
         return;
-      if (!row.manager || row.does == kOnlyStarts) return;  // nothing but a manager moves or resizes the game window
+      if (row.does == kResizesTheDebugWindow) {
+        // By hand, as another program does it (xdotool windowsize): a resize alone, no move heard with it.
+        const sManagedWindow* debug = run.Find("Debug Window");
+        XResizeWindow(run.looker, debug->window, (unsigned)(row.width - debug->box.x + 100), (unsigned)debug->box.height);
+        XSync(run.looker, False);
+        placedByPlayer.push_back(debug->title);
+        settle("the debug window resized past the screen's edge", [] { return HelperPlacementSettled(); });
+        return;
+      }
+      if (!row.manager) return;  // nothing but a manager moves or resizes the game window
       if (row.does == kFullScreenThenLeaveIt) {
         run.SetState(false, "_NET_WM_STATE_FULLSCREEN");
         shape = kRestored;
