@@ -640,8 +640,9 @@ struct cManagedGame {
 // resized by hand without a move (no manager) went unheard, left off the screen.
 //
 // A row is a manager, a mode, a screen and what the player does. At each
-// step, once the manager carried it out: every helper shown, wholly on the
-// screen with its frame, above the game window where it stands over it, and
+// step, once the manager carried it out: every helper shown, typed a tool
+// window under a manager (the managers here keep it above its owner by the
+// owner alone: only its type shows it), wholly on the screen with its frame, above the game window where it stands over it, and
 // off its title bar, goal bar and debug lines; restored, none over it but
 // where the player put one; maximized or full screen, the control panel and
 // the modes' panels over it in the strip at its right edge. The control
@@ -746,6 +747,7 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
           const std::string& name = helper->title;
           const bool over = Overlap(framed, outer);
           if (!helper->shown) found.push_back(name + " not shown");
+          if (row.manager && !helper->tool) found.push_back(name + " not typed a tool window");
           if (!inFreeSpace(framed)) found.push_back(name + " off the free space of every monitor");
           if (over && helper->stacked < game->stacked) found.push_back(name + " under the game window");
           if (putByPlayer(name)) continue;
