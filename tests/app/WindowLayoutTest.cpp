@@ -85,7 +85,7 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
     bool twoMonitors = false;
     bool wideColumn = false;        // the screen leaves the column its whole width
     bool roomToKeepClear = true;    // the strip has room clear of the goal bar and the debug lines somewhere
-    bool narrowerThanAFrame = false;  // only that no size comes out below a pixel
+    bool narrowerThanAFrame = false;  // checked only for no size below a pixel
     std::vector<std::pair<const sManagerFrames*, sPlaces>> elseUnder = {};  // other places under these frames
   };
   const sPlaces kRightAtBottom = {S::RightOfGame, D::AtStripBottom}, kOverAtBottom = {S::OverGame, D::AtStripBottom};
@@ -642,9 +642,10 @@ struct cManagedGame {
 // A row is a manager, a mode, a screen and what the player does. At each
 // step, once the manager carried it out: every helper shown, typed a tool
 // window under a manager (the managers here keep it above its owner by the
-// owner alone: only its type shows it), wholly on the screen with its frame, above the game window where it stands over it, and
-// off its title bar, goal bar and debug lines; restored, none over it but
-// where the player put one; maximized or full screen, the control panel and
+// owner alone: only its type shows it), wholly on the screen with its frame,
+// above the game window where it stands over it, and off its title bar, goal
+// bar and debug lines; restored, none over it but where the player put one;
+// maximized or full screen, the control panel and
 // the modes' panels over it in the strip at its right edge. The control
 // panel's title whole where its panel has room, else cut at its end. After a
 // click in the game (the manager raises and activates it), before the game
@@ -654,7 +655,8 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
   enum ePlayerDoes { kMaximizeAndRestore, kDragTheGameAndHelpersOverIt, kFullScreenThenLeaveIt, kDragToTheOtherMonitor,
                      kResizesTheDebugWindow };
   const char* const kDoes[] = {"maximizes and restores", "drags the game window and helpers", "leaves full screen",
-                               "drags the game window to the other monitor", "resizes the debug window past the screen's edge"};
+                               "drags the game window to the other monitor",
+                               "resizes the debug window past the screen's edge"};
   const struct {
     const char* manager;  // none: a bare display
     const char* mode;
@@ -802,7 +804,8 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
       if (row.does == kResizesTheDebugWindow) {
         // By hand, as another program does it (xdotool windowsize): a resize alone, no move heard with it.
         const sManagedWindow* debug = run.Find("Debug Window");
-        XResizeWindow(run.looker, debug->window, (unsigned)(row.width - debug->box.x + 100), (unsigned)debug->box.height);
+        XResizeWindow(run.looker, debug->window, (unsigned)(row.width - debug->box.x + 100),
+                      (unsigned)debug->box.height);
         XSync(run.looker, False);
         placedByPlayer.push_back(debug->title);
         settle("the debug window resized past the screen's edge", [] { return HelperPlacementSettled(); });
