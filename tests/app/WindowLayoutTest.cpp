@@ -56,7 +56,8 @@ static const sManagerFrames kMetacity = {"metacity", {0, 0, 42, 0}, {0, 0, 42, 0
 // task bar's room where its newest rows do. Each helper is raised above the
 // game window exactly where it stands over it, and the strip's part over it
 // is the area menus and labels keep clear of. A helper the player placed
-// stays there, moved just onto the screen.
+// stays there, moved just onto the screen. However narrow the screen, no
+// size comes out below a pixel.
 // The game started on each screen of one monitor: every panel is a tool
 // window of the game's, wherever it stands (a click in the game leaves them
 // above it, and they minimize with it). The game window has the focus.
@@ -84,6 +85,7 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
     bool twoMonitors = false;
     bool wideColumn = false;        // the screen leaves the column its whole width
     bool roomToKeepClear = true;    // the strip has room clear of the goal bar and the debug lines somewhere
+    bool narrowerThanAFrame = false;  // checked only for no size below a pixel
     std::vector<std::pair<const sManagerFrames*, sPlaces>> elseUnder = {};  // other places under these frames
   };
   const sPlaces kRightAtBottom = {S::RightOfGame, D::AtStripBottom}, kOverAtBottom = {S::OverGame, D::AtStripBottom};
@@ -201,6 +203,8 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
       // No room for the strip anywhere clear: over the debug lines, the debug window under the game.
       {.screen = {1024, 600, 1024}, .places = {S::OverGameToItsBottom, D::UnderGame}, .kind = kGiven,
        .game = {0, 0, 1000, 420}, .manager = &kBare, .wideColumn = true, .roomToKeepClear = false},
+      // A screen narrower than xfwm4's frame: no room for any window, yet no size below a pixel.
+      {.screen = {8, 480, 8}, .places = {}, .kind = kGiven, .game = {0, 0, 8, 480}, .narrowerThanAFrame = true},
       // The debug window the player dragged over a restored game window, and one dragged
       // partly off the screen.
       {.screen = {1366, 768, 1366}, .places = {S::RightOfGame, D::WherePlayerPut}, .placed = {300, 300, 500, 300}},
@@ -234,6 +238,11 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
       const bool placed = c.placed.width > 0;
       if (placed) input.debugWindow = {c.placed, true};
       const sHelperPlacement layout = LayOutHelpers(input);
+      EXPECT_GE(std::min({layout.debugWindow.box.width, layout.debugWindow.box.height, layout.modeColumn.width,
+                          layout.controlPanelTitleRoom}),
+                1)
+          << c.screen.width << "x" << c.screen.height << ", " << manager->name;
+      if (c.narrowerThanAFrame) continue;
       if (c.kind == kFullScreen) game = {0, 0, right, c.screen.height}, gameFrame = {};
       // What each window covers on the screen: its frame, from where it was put.
       auto framed = [&](const sWindowBox& box) {
@@ -393,7 +402,7 @@ TEST(WindowLayout, EveryWindowOnTheScreenAndNoneOverTheGameThePanelOrTheNewestLi
                     std::min(kTaskBarRoom, c.screen.height - debug.y - ends - kDebugViewNewestRowsHeight));
         }
         EXPECT_GE(layout.debugWindow.box.height, usable ? kDebugViewNewestRowsHeight : kDebugViewCommandBoxHeight);
-        EXPECT_GE(layout.debugWindow.box.width, usable ? 200 : 1);  // never negative nor left at an old value
+        EXPECT_TRUE(!usable || layout.debugWindow.box.width >= 200);  // never left at an old value
         if (placed) {
           // As the player put it where that is on the screen, else just onto it.
           const sWindowBox& box = layout.debugWindow.box;
@@ -627,13 +636,16 @@ struct cManagedGame {
 // full-screen game covered every helper; full screen left under openbox at
 // 1366x768 gave 1024x768 at y=20, its bottom off the screen. Before a manager
 // said how wide its frame is, metacity's invisible borders for resizing (26
-// pixels at each side) made the game window's frame seem that wide.
+// pixels at each side) made the game window's frame seem that wide. A helper
+// resized by hand without a move (no manager) went unheard, left off the screen.
 //
 // A row is a manager, a mode, a screen and what the player does. At each
-// step, once the manager carried it out: every helper shown, wholly on the
-// screen with its frame, above the game window where it stands over it, and
-// off its title bar, goal bar and debug lines; restored, none over it but
-// where the player put one; maximized or full screen, the control panel and
+// step, once the manager carried it out: every helper shown, typed a tool
+// window under a manager (the managers here keep it above its owner by the
+// owner alone: only its type shows it), wholly on the screen with its frame,
+// above the game window where it stands over it, and off its title bar, goal
+// bar and debug lines; restored, none over it but where the player put one;
+// maximized or full screen, the control panel and
 // the modes' panels over it in the strip at its right edge. The control
 // panel's title whole where its panel has room, else cut at its end. After a
 // click in the game (the manager raises and activates it), before the game
@@ -641,9 +653,10 @@ struct cManagedGame {
 // it and comes back with it.
 TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDrawing) {
   enum ePlayerDoes { kMaximizeAndRestore, kDragTheGameAndHelpersOverIt, kFullScreenThenLeaveIt, kDragToTheOtherMonitor,
-                     kOnlyStarts };
+                     kResizesTheDebugWindow };
   const char* const kDoes[] = {"maximizes and restores", "drags the game window and helpers", "leaves full screen",
-                               "drags the game window to the other monitor", "only starts the game"};
+                               "drags the game window to the other monitor",
+                               "resizes the debug window past the screen's edge"};
   const struct {
     const char* manager;  // none: a bare display
     const char* mode;
@@ -658,7 +671,8 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
               {.manager = "i3", .mode = "-civmode", .width = 1366, .height = 768, .does = kFullScreenThenLeaveIt,
                .tiles = true},
               // Its strut alone says where the dock stands: no manager counts it in a work area.
-              {.manager = nullptr, .mode = "-citymode", .width = 1366, .height = 768, .does = kOnlyStarts, .dockHeight = 30},
+              {.manager = nullptr, .mode = "-citymode", .width = 1366, .height = 768, .does = kResizesTheDebugWindow,
+               .dockHeight = 30},
               {.manager = "openbox", .mode = "-civmode", .width = 2732, .height = 768, .does = kDragToTheOtherMonitor,
                .twoMonitors = true},
               {"openbox", "-tribemode", 1366, 768, kMaximizeAndRestore},
@@ -735,6 +749,7 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
           const std::string& name = helper->title;
           const bool over = Overlap(framed, outer);
           if (!helper->shown) found.push_back(name + " not shown");
+          if (row.manager && !helper->tool) found.push_back(name + " not typed a tool window");
           if (!inFreeSpace(framed)) found.push_back(name + " off the free space of every monitor");
           if (over && helper->stacked < game->stacked) found.push_back(name + " under the game window");
           if (putByPlayer(name)) continue;
@@ -786,7 +801,17 @@ TEST(WindowLayout, UnderEachManagerEveryHelperStaysAboveTheGameWindowAndOffItsDr
             return HelperPlacementSettled() && (!row.manager || ActiveManagedWindow(run.looker) == run.Game()->window);
           }))
         return;
-      if (!row.manager || row.does == kOnlyStarts) return;  // nothing but a manager moves or resizes the game window
+      if (row.does == kResizesTheDebugWindow) {
+        // By hand, as another program does it (xdotool windowsize): a resize alone, no move heard with it.
+        const sManagedWindow* debug = run.Find("Debug Window");
+        XResizeWindow(run.looker, debug->window, (unsigned)(row.width - debug->box.x + 100),
+                      (unsigned)debug->box.height);
+        XSync(run.looker, False);
+        placedByPlayer.push_back(debug->title);
+        settle("the debug window resized past the screen's edge", [] { return HelperPlacementSettled(); });
+        return;
+      }
+      if (!row.manager) return;  // nothing but a manager moves or resizes the game window
       if (row.does == kFullScreenThenLeaveIt) {
         run.SetState(false, "_NET_WM_STATE_FULLSCREEN");
         shape = kRestored;

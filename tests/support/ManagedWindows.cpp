@@ -60,6 +60,8 @@ bool Look(Display* display, Window window, Window outer, int stacked, std::vecto
   };
   shown.fullScreen = holds("_NET_WM_STATE_FULLSCREEN");
   shown.maximized = holds("_NET_WM_STATE_MAXIMIZED_HORZ") && holds("_NET_WM_STATE_MAXIMIZED_VERT");
+  const std::vector<long> type = Property(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+  shown.tool = !type.empty() && type[0] == (long)XInternAtom(display, "_NET_WM_WINDOW_TYPE_UTILITY", False);
   const std::vector<long> pid = Property(display, window, "_NET_WM_PID", XA_CARDINAL);
   if (!pid.empty()) shown.pid = pid[0];
   std::vector<long> sides = Property(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);  // left, right, top, bottom

@@ -21,6 +21,7 @@ struct sManagedWindow {
   bool shown = false;      // viewable
   bool minimized = false;  // in the iconic state (WM_STATE)
   bool maximized = false, fullScreen = false;
+  bool tool = false;       // typed a utility window (_NET_WM_WINDOW_TYPE)
   long pid = 0;  // the process that made it (_NET_WM_PID)
 };
 
