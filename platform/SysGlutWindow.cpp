@@ -79,7 +79,6 @@ struct cWatchedWindow {
 struct cWindowHooks {
   std::vector<Window> keptOpen;
   std::vector<cWatchedWindow> watched;
-  bool watching = true;  // until the game ends, when its windows go with it
   Atom protocols = None, deleteWindow = None;
   // Xlib's own, before ours; one connection: freeglut's, the same for every window
   Bool (*readClientMessage)(Display*, XEvent*, xEvent*) = nullptr;
@@ -130,12 +129,10 @@ void Watch(Display* display, int glutWindow, Window window, const char* title) {
 }
 }  // namespace
 
-void StopWatchingTheGamesWindows() { WindowHooks().watching = false; }
-
 void X11EndTheGameIfItsWindowIsGone(Display* display, Window gone) {
   const cWindowHooks& hooks = WindowHooks();
   for (const cWatchedWindow& w : hooks.watched) {
-    if (w.window != gone || !hooks.watching) continue;
+    if (w.window != gone) continue;
     Sys_Print(SysStream::Err,
               "Another program destroyed the game's window \"%s\" (0x%lx) on the X display %s: the game ends\n",
               w.title.c_str(), gone, DisplayString(display));

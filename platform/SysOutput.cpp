@@ -672,7 +672,6 @@ void NeverWaitAfterTheFlush() {
 void Sys_RunExitSequence() {
   static std::atomic<bool> ran{false};
   if (ran.exchange(true)) return;
-  StopWatchingTheGamesWindows();
   Sys_RouteLibraryOutput(false);  // what a library said goes before the flush
   EndUnfinishedLines();
   Sys_FlushOutput(kSysOutputFlushWaitMs);  // what still waits gets at most this

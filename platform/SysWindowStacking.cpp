@@ -99,21 +99,16 @@ void X11AskWindowManager(Display* display, Window window, const char* message, s
   XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
 }
 
-// A window manager keeps a tool window above its owner from the next time the
-// owner is raised: one that became a tool window while its owner stood over
-// it (just maximized) is raised at once. The manager is asked as a pager asks
-// (EWMH), which it carries out whatever window is active; without one the
-// window is raised directly. The keyboard stays where it is.
+// Without a window manager nothing keeps a helper above the game window, so
+// it is raised directly. A manager keeps every helper above its owner, named
+// before the helper's first map (Sys_CreateGlutWindow), and is not asked. The
+// keyboard stays where it is.
 void Sys_RaiseWindow(int glutWindow) {
   Display* display = X11QueryDisplay();
   const Window window = GlutXWindow(glutWindow);
-  if (!display || !window) return;
-  if (!Sys_DesktopCanShowDialogs()) {
-    cQuietXErrors quiet(display);
-    XRaiseWindow(display, window);
-    return;
-  }
-  X11AskWindowManager(display, window, "_NET_RESTACK_WINDOW", {2, None, Above});  // from a pager, above every sibling
+  if (!display || !window || Sys_DesktopCanShowDialogs()) return;
+  cQuietXErrors quiet(display);
+  XRaiseWindow(display, window);
 }
 
 // A window manager that focuses each new window leaves the last one mapped

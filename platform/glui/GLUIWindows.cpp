@@ -372,7 +372,7 @@ GLUI* GLUI_Layer::CreateWindowed(const char* name, int x, int y, int width, int 
   frame.width = width;
   frame.height = height;
   frame.autoSize = autoSize;
-  KeepAbove(panel, Registry().keptAbove);
+  frame.keptAbove = Registry().keptAbove;  // its owner and type were written before its first map
 
   glutDisplayFunc(OnPanelDisplay);
   glutReshapeFunc(OnPanelReshape);
