@@ -224,8 +224,8 @@ sHelperPlacement LayOutOnScreen(const sHelperPlacementInput& input, const sLayou
 
 // Each helper where the layout puts it (moved only where that changed). All
 // are tool windows of the game window for good (above it, minimized with it);
-// those standing over it are raised at once where the game window just came
-// up over them. The game's menus and labels keep clear of the strip's part over it.
+// without a manager to keep them there, those standing over it are raised
+// (Sys_RaiseWindow). The game's menus and labels keep clear of the strip's part over it.
 void ApplyLayout(cHelperTracking& placement, const sHelperPlacement& layout,
                  const std::vector<GLUI*>& playerPlacedModePanels, bool raise) {
   const uint32_t now = Sys_Milliseconds();
@@ -251,9 +251,8 @@ void ApplyLayout(cHelperTracking& placement, const sHelperPlacement& layout,
       seen.settling = true, seen.askedAt = now;
       placement.changedAt = now;
     }
-    // Made tool windows of a game window standing over them (it was just
-    // maximized and raised), they come up over it at once, not at its next click.
-    // When to raise needs what was applied last, which only this side holds.
+    // Newly over the game window, or the game window just changed: raised
+    // (where no manager keeps it above). When needs what was applied last, which only this side holds.
     if (helper.keptAbove && (raise || !seen.keptAbove)) Sys_RaiseWindow(window);
     seen.keptAbove = helper.keptAbove;
   };

@@ -181,7 +181,6 @@ void   Sys_RunExitSequence();                              // once, at the end (
 
 // ---- windows -------------------------------------------------------------------
 std::vector<std::string> Sys_TopLevelWindowTitles();       // titles of the display's named top-level windows
-int Sys_PrimaryMonitorWidth();                             // pixels; where a second monitor begins (0 without a display)
 struct SysScreenBox { int x = 0, y = 0, width = 0, height = 0; };
 struct SysDesktop {                                        // the screen as the desktop's standards describe it (ICCCM, EWMH)
   SysScreenBox screen;                                     // the whole X screen, every monitor

@@ -7,14 +7,21 @@
 #include "platform/Sys.h"
 #include "tests/support/TestSupport.h"
 
+namespace {
+int FirstMonitorWidth() {
+  const SysDesktop desktop = Sys_ReadDesktop();
+  return desktop.monitors.empty() ? 0 : desktop.monitors[0].width;
+}
+}  // namespace
+
 TEST(XConnection, ChildrenForkedAfterTheParentAskedTheServerEachAskOnTheirOwn) {
   ASSERT_TRUE(EnsureTestDisplay());
-  const int width = Sys_PrimaryMonitorWidth();  // the parent opens its connection and asks
+  const int width = FirstMonitorWidth();  // the parent opens its connection and asks
   ASSERT_GT(width, 0);
   for (int child = 0; child < 3; ++child) {
     SCOPED_TRACE(child);
-    EXPECT_EXIT(_exit(Sys_PrimaryMonitorWidth() == width && !Sys_MouseButtonsSwapped() ? 0 : 1),
+    EXPECT_EXIT(_exit(FirstMonitorWidth() == width && !Sys_MouseButtonsSwapped() ? 0 : 1),
                 ::testing::ExitedWithCode(0), "");
   }
-  EXPECT_EQ(Sys_PrimaryMonitorWidth(), width) << "the parent's connection still answers";
+  EXPECT_EQ(FirstMonitorWidth(), width) << "the parent's connection still answers";
 }
