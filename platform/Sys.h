@@ -58,6 +58,7 @@ struct SysReplacement { FILE* file = nullptr; std::string tempPath, targetPath; 
 bool Sys_BeginReplaceFile(const std::string& spelled, SysReplacement& out); // links followed; false when the target is not a regular file or no temporary can be made
 bool Sys_CommitReplaceFile(SysReplacement& replacement);  // false (temporary removed, target untouched) when any write, the sync or the rename failed
 void Sys_AbandonReplaceFile(SysReplacement& replacement); // removes the temporary; the target is untouched
+bool Sys_ReplaceFileWith(const std::string& spelled, const void* bytes, size_t size);  // the whole file at once, as above
 
 // ---- message boxes: never block ----------------------------------------------
 enum class SysBox { Ok, OkCancel, YesNo, AbortRetryIgnore };

@@ -110,3 +110,13 @@ void Sys_AbandonReplaceFile(SysReplacement& replacement) {
   }
   replacement = SysReplacement();
 }
+
+bool Sys_ReplaceFileWith(const std::string& spelled, const void* bytes, size_t size) {
+  SysReplacement out;
+  if (!Sys_BeginReplaceFile(spelled, out)) return false;
+  if (std::fwrite(bytes, 1, size, out.file) != size) {
+    Sys_AbandonReplaceFile(out);
+    return false;
+  }
+  return Sys_CommitReplaceFile(out);
+}

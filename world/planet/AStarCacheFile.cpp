@@ -62,13 +62,7 @@ std::vector<uint8_t> cAStarGraph::EncodeCache() const {
 
 bool cAStarGraph::SaveCache(const std::string& fileName) const {
   const std::vector<uint8_t> bytes = EncodeCache();
-  SysReplacement out;
-  if (!Sys_BeginReplaceFile(fileName, out)) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), out.file) != bytes.size()) {
-    Sys_AbandonReplaceFile(out);
-    return false;
-  }
-  return Sys_CommitReplaceFile(out);
+  return Sys_ReplaceFileWith(fileName, bytes.data(), bytes.size());
 }
 
 bool cAStarGraph::LoadCache(const std::string& fileName, std::string& refusal, uint32_t requiredLayers) {

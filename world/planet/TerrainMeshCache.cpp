@@ -287,13 +287,7 @@ bool ReadTerrainMeshCache(const std::string& spelled, uint64_t sourceKey, const 
 
 bool WriteTerrainMeshCache(const std::string& spelled, const cDisplacedSphere& sphere, uint64_t sourceKey) {
   const std::vector<uint8_t> bytes = EncodeTerrainMeshCache(sphere, sourceKey);
-  SysReplacement out;
-  if (!Sys_BeginReplaceFile(spelled, out)) return false;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), out.file) != bytes.size()) {
-    Sys_AbandonReplaceFile(out);
-    return false;
-  }
-  return Sys_CommitReplaceFile(out);
+  return Sys_ReplaceFileWith(spelled, bytes.data(), bytes.size());
 }
 
 }  // namespace nKoPlanet
