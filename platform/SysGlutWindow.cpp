@@ -89,6 +89,17 @@ cWindowHooks& WindowHooks() {
   return *hooks;
 }
 
+// From its map to its watch, a window is the one being made: its end, or a
+// request refused on it, may be read inside glutCreateWindow (freeglut waits
+// for the map, then makes its context current there).
+struct sWindowBeingMade {
+  const char* title = nullptr;  // null: no window is being made
+  Window owner = 0;             // a tool window of that one
+  Window window = 0;            // the one freeglut maps
+};
+sWindowBeingMade gBeingMade;
+void (*gBeingMadeHookForTest)(unsigned long window, bool shown) = nullptr;
+
 void StopWatching(int glutWindow) {
   std::erase_if(WindowHooks().watched, [glutWindow](const cWatchedWindow& w) { return w.glutWindow == glutWindow; });
 }
@@ -130,16 +141,18 @@ void Watch(Display* display, int glutWindow, Window window, const char* title) {
 }  // namespace
 
 void X11EndTheGameIfItsWindowIsGone(Display* display, Window gone) {
-  const cWindowHooks& hooks = WindowHooks();
-  for (const cWatchedWindow& w : hooks.watched) {
-    if (w.window != gone) continue;
-    Sys_Print(SysStream::Err,
-              "Another program destroyed the game's window \"%s\" (0x%lx) on the X display %s: the game ends\n",
-              w.title.c_str(), gone, DisplayString(display));
-    Sys_RunExitSequence();
-    _exit(1);
-  }
+  const char* title = gone && gone == gBeingMade.window ? gBeingMade.title : nullptr;
+  for (const cWatchedWindow& w : WindowHooks().watched)
+    if (!title && w.window == gone) title = w.title.c_str();
+  if (!title) return;
+  Sys_Print(SysStream::Err,
+            "Another program destroyed the game's window \"%s\" (0x%lx) on the X display %s: the game ends\n", title,
+            gone, DisplayString(display));
+  Sys_RunExitSequence();
+  _exit(1);
 }
+
+void Sys_SetWindowBeingMadeHookForTest(void (*hook)(unsigned long xWindow, bool shown)) { gBeingMadeHookForTest = hook; }
 
 // freeglut gives no window's X id; its context is made current on the window
 // itself, so the current drawable is that window.
@@ -175,13 +188,6 @@ void Sys_KeepWindowOpen(int glutWindow, bool open) {
 // start for good, with nothing shown and nothing said.
 namespace {
 constexpr int kShownWithinSeconds = 15;  // a manager maps a window in well under a second, even on a busy machine
-
-struct sWindowBeingMade {
-  const char* title = nullptr;  // null: no window is being made
-  Window owner = 0;             // a tool window of that one
-  Window window = 0;            // the one freeglut maps
-};
-sWindowBeingMade gBeingMade;
 
 void WriteWhatAManagerReadsAtMap(Display* display, Window window, const sWindowBeingMade& made) {
   if (made.owner) {
@@ -226,6 +232,10 @@ extern "C" int XMapWindow(Display* display, Window window) {
     gBeingMade.window = window;
     WriteWhatAManagerReadsAtMap(display, window, gBeingMade);
   }
+  if (making && gBeingMadeHookForTest) {
+    XSync(display, False);  // the window stands on the server for the hook
+    gBeingMadeHookForTest(window, false);
+  }
   const int mapped = xlibMap(display, window);
   if (making && !AwaitShown(display, window)) {
     Sys_Print(SysStream::Err,
@@ -235,6 +245,7 @@ extern "C" int XMapWindow(Display* display, Window window) {
     Sys_RunExitSequence();
     _exit(1);
   }
+  if (making && gBeingMadeHookForTest) gBeingMadeHookForTest(window, true);
   return mapped;
 }
 
@@ -245,11 +256,12 @@ int Sys_CreateGlutWindow(const char* title, int ownerGlutWindow) {
   Sys_RouteLibraryOutput(true);
   const int glutWindow = glutCreateWindow(title);
   Sys_RouteLibraryOutput(false);
-  gBeingMade = {};
   Display* display = nullptr;
   Window window = 0;
-  if (glutWindow > 0 && CurrentGlutWindow(display, window)) {
-    Watch(display, glutWindow, window, title);
+  const bool made = glutWindow > 0 && CurrentGlutWindow(display, window);
+  if (made) Watch(display, glutWindow, window, title);  // before any answer is awaited, and before it is no longer the one being made
+  gBeingMade = {};
+  if (made) {
     unsigned char none[XIMaskLen(XI_LASTEVENT)] = {};
     XIEventMask mask = {XIAllMasterDevices, (int)sizeof none, none};
     XISelectEvents(display, window, &mask, 1);

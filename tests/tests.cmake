@@ -22,9 +22,14 @@ set(QV_TEST_LIBS_data qv_sim_rovurozoviz qv_world_planet)
 
 # What every test runs with, under CTest or the scripts reading the file below; the software
 # GL driver renders on the calling thread (its threads ending during the leak check could crash it).
+# The address checker does not follow __tls_get_addr: its guess at where a dynamically loaded
+# library's thread-local block starts (this clang's) misreads a block that happens to begin 16
+# bytes into a page, and the leak check then reads near address 0 and ends the test with "Tracer
+# caught signal 11". Those blocks stay reachable through the thread's own static block.
 set(QV_TEST_ENVIRONMENT
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "ASAN_OPTIONS=intercept_tls_get_addr=0"
   "LP_NUM_THREADS=0")
 set(QV_TEST_EXPORTS "")
 foreach(setting ${QV_TEST_ENVIRONMENT})

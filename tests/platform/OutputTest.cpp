@@ -618,8 +618,12 @@ void StartOnlyForAFlush() {
 // error on GDK's connection that no trap expected (a window of GDK's
 // destroyed by another client). kServerLostInGlutInit: the server gone just
 // as glutInit connected (see cDisplayLostOnceConnected).
+// kDebugWindowDestroyedBeforeItsMap, kDebugWindowDestroyedAsShown: the debug
+// window destroyed by another client while it is made, before its map or as
+// soon as it is shown (xdotool or xkill at a start), at those very moments.
 enum eXEnd { kNoX, kServerKilled, kServerKilledToolkitUp, kServerKilledAfterAToolkitError, kDebugWindowDestroyed,
-             kDebugWindowDestroyedToolkitUp, kGameWindowDestroyed, kGameRequestRefusedToolkitUp, kToolkitErrorUntrapped,
+             kDebugWindowDestroyedToolkitUp, kDebugWindowDestroyedBeforeItsMap, kDebugWindowDestroyedAsShown,
+             kGameWindowDestroyed, kGameRequestRefusedToolkitUp, kToolkitErrorUntrapped,
              kServerLostInGlutInit, kGameKilledInSaveAs, kGameKilledInQuestion };
 
 // A display that is lost once a client connected: a relay to the server
@@ -763,7 +767,18 @@ void OpenTheGamesWindows(eXEnd end) {
   sGLUIDebugViewSource source;
   source.linesAdded = [] { return gDebugLines; };
   source.copyLines = [](std::vector<std::string>& lines) { lines.assign(1, "line " + std::to_string(gDebugLines)); };
-  if (end == kDebugWindowDestroyed || end == kDebugWindowDestroyedToolkitUp) GLUI_OpenDebugView("Debug Window", source);
+  if (end == kDebugWindowDestroyedBeforeItsMap || end == kDebugWindowDestroyedAsShown) {
+    static bool destroyAsShown;
+    destroyAsShown = end == kDebugWindowDestroyedAsShown;
+    Sys_SetWindowBeingMadeHookForTest([](unsigned long window, bool shown) {
+      if (shown != destroyAsShown) return;
+      Display* other = XOpenDisplay(nullptr);
+      XDestroyWindow(other, window);
+      XCloseDisplay(other);  // sent
+      NoteTheEndingEvent();
+    });
+  }
+  if (end >= kDebugWindowDestroyed && end <= kDebugWindowDestroyedAsShown) GLUI_OpenDebugView("Debug Window", source);
   const bool toolkitUp = end == kServerKilledToolkitUp || end == kServerKilledAfterAToolkitError ||
                          end == kDebugWindowDestroyedToolkitUp || end == kGameRequestRefusedToolkitUp ||
                          end == kToolkitErrorUntrapped;
@@ -813,9 +828,9 @@ constexpr int64_t kEndsWithinMs = 5000;
 // destroyed while it drew nothing went unnoticed; GDK's report of an error it
 // did not trap waited on the full pipe, and GDK then ended the game past its
 // exit sequence; the server lost in glutInit left Xlib's own handler to write
-// to the full pipe. Also mended: a window destroyed as soon as it was shown,
-// its end read before the game watched it, was said as a request of the
-// game's refused on it. Also mended: the GL driver's line as a window opened
+// to the full pipe. Also mended: a window destroyed as it was made (before its
+// map, or as soon as it was shown), its end read before the game watched it,
+// was said as a request of the game's refused on it. Also mended: the GL driver's line as a window opened
 // (Mesa's, of a shader cache it cannot use) waited on the full pipe. Every
 // end comes within the docs' bound of its event. The
 // game's handler leaves GDK's errors to GDK's: an
@@ -853,6 +868,10 @@ TEST(Output, AnExitNeverWaitsOnAStoppedReader) {
        kDebugWindowDestroyed},
       {"the debug window destroyed by another client with the toolkit up, the pipe empty", false, 0, false, false,
        false, 0, false, kDebugWindowDestroyedToolkitUp, true, "destroyed the game's window \"Debug Window\" "},
+      {"the debug window destroyed before its map, the pipe empty", false, 0, false, false, false, 0, false,
+       kDebugWindowDestroyedBeforeItsMap, true, "destroyed the game's window \"Debug Window\" "},
+      {"the debug window destroyed as soon as it was shown, the pipe empty", false, 0, false, false, false, 0, false,
+       kDebugWindowDestroyedAsShown, true, "destroyed the game's window \"Debug Window\" "},
       {"the game window, drawing nothing, destroyed by another client, the pipe empty", false, 0, false, false,
        false, 0, false, kGameWindowDestroyed, true, "destroyed the game's window \"QuorvelGL\" "},
       {"a request of the game's refused with the toolkit up, the pipe empty", false, 0, false, false, false, 0,
@@ -967,7 +986,8 @@ TEST(Output, AnExitNeverWaitsOnAStoppedReader) {
       NoteTheEndingEvent();
       kill(child, SIGCONT);
     } else if (row.xEnd != kNoX && row.xEnd != kServerLostInGlutInit && row.xEnd != kGameRequestRefusedToolkitUp &&
-               row.xEnd != kToolkitErrorUntrapped) {  // another client on the child's display, as xdotool or xkill
+               row.xEnd != kToolkitErrorUntrapped && row.xEnd != kDebugWindowDestroyedBeforeItsMap &&
+               row.xEnd != kDebugWindowDestroyedAsShown) {  // another client on the child's display, as xdotool or xkill
       Display* other = XOpenDisplay(nullptr);
       ASSERT_NE(other, nullptr);
       const char* dialog = row.xEnd == kGameKilledInSaveAs ? "Save As" : "Quit";
