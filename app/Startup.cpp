@@ -33,6 +33,7 @@
 #include "modes/city/data/CityTuning.h"
 #include "modes/civ/CivHudMarkers.h"
 #include "modes/civ/cCivGameMode.h"
+#include "modes/creature/CreatureNavigation.h"
 #include "modes/creature/cCreatureGameMode.h"
 #include "modes/dev/flocktest/cFlockTestMode.h"
 #include "modes/dev/stresstest/cPelsGameMode.h"
@@ -271,6 +272,9 @@ int AppStartup(int argc, char** argv) {
   uint32_t seed = (uint32_t)tuning.GetRandomNumberSeed();
   Sys_SeedRandom(seed ? seed : Sys_Milliseconds());
 
+  // Beside the GL driver's start and the windows': the files start-up reads the longest.
+  GetPlanetModel().StartReadingTerrain();
+  StartReadingCreaturePathCache();
   Sys_InitGlut(&argc, argv);
   glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
   glutInitWindowSize(WindowStartSize(tuning, "windowstartwidth", glutGet(GLUT_SCREEN_WIDTH)),

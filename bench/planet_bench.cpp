@@ -210,7 +210,7 @@ void BM_ReferenceAllLeaves(benchmark::State& state) {
     while (!stack.empty()) {
       const nKoPlanet::cTerrainPatch* p = stack.back();
       stack.pop_back();
-      if (!p->children[0]) triangles += p->indices.size() / 3;
+      if (!p->children[0]) triangles += p->IndexCount() / 3;
       for (const auto* c : p->children)
         if (c) stack.push_back(c);
     }

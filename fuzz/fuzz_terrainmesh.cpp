@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "world/planet/PlanetModel.h"
@@ -13,7 +14,8 @@
 using namespace nKoPlanet;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<uint8_t> bytes(data, data + size);
+  auto shared = std::make_shared<std::vector<uint8_t>>(data, data + size);
+  std::vector<uint8_t>& bytes = *shared;
   uint64_t key = 0;
   if (size >= kTerrainMeshCacheHeaderBytes) {
     std::memcpy(&key, bytes.data() + 8, 8);
@@ -23,10 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   cTerrainPatch* roots[6];
   std::string why;
-  if (!DecodeTerrainMeshCache(bytes.data(), bytes.size(), key, cPlanetModel::TerrainSphereParams(nullptr), roots, why))
-    return 0;
+  if (!DecodeTerrainMeshCache(shared, key, cPlanetModel::TerrainSphereParams(nullptr), roots, why)) return 0;
   cDisplacedSphere sphere;
   sphere.AdoptPatches(cPlanetModel::TerrainSphereParams(nullptr), roots);
+  // What was read writes back byte for byte, before its arrays are moved in and after.
+  if (EncodeTerrainMeshCache(sphere, key) != bytes) __builtin_trap();
+  sphere.FillAllPatchArrays();
   std::vector<const cTerrainPatch*> stack(roots, roots + 6);
   while (!stack.empty()) {
     const cTerrainPatch* patch = stack.back();
@@ -38,8 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const cTerrainPatch* child : patch->children)
       if (child) stack.push_back(child);
   }
-  // What was read writes back byte for byte.
-  const std::vector<uint8_t> again = EncodeTerrainMeshCache(sphere, key);
-  if (again != bytes) __builtin_trap();
+  if (EncodeTerrainMeshCache(sphere, key) != bytes) __builtin_trap();
   return 0;
 }

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -133,10 +135,47 @@ void AddCreatureNavigationNodesAndEdges(cAStarGraph& graph) {
   }
 }
 
+namespace {
+struct sPathCacheRead {
+  std::thread reader;
+  std::string file;
+  cAStarGraph graph;
+  std::string refusal;
+  bool loaded = false;
+  ~sPathCacheRead() {
+    if (reader.joinable()) reader.join();
+  }
+};
+std::unique_ptr<sPathCacheRead>& PathCacheRead() {
+  static std::unique_ptr<sPathCacheRead> read;  // destroyed at exit, after its reader ends
+  return read;
+}
+}  // namespace
+
+void StartReadingCreaturePathCache(const std::string& cacheFile) {
+  auto& read = PathCacheRead();
+  read = std::make_unique<sPathCacheRead>();
+  read->file = cacheFile;
+  sPathCacheRead* reading = read.get();
+  reading->reader = std::thread([reading] {
+    reading->loaded = reading->graph.LoadCache(reading->file, reading->refusal, kCreatureNavigationLayer + 1);
+  });
+}
+
 bool InitCreatureAStar(cAStarGraph& graph, const std::string& cacheFile) {
   const uint32_t started = Sys_Milliseconds();
   std::string refusal;
-  if (graph.LoadCache(cacheFile, refusal, kCreatureNavigationLayer + 1) && CacheFitsThePlanet(graph)) {
+  bool loaded = false;
+  if (auto& read = PathCacheRead(); read && read->file == cacheFile) {
+    read->reader.join();
+    graph = std::move(read->graph);
+    refusal = read->refusal;
+    loaded = read->loaded;
+    read.reset();
+  } else {
+    loaded = graph.LoadCache(cacheFile, refusal, kCreatureNavigationLayer + 1);
+  }
+  if (loaded && CacheFitsThePlanet(graph)) {
     graph.SetLayerFunctions(kCreatureNavigationLayer, CreatureTravelCost, NodeDistance);
     DebugPrintf("Navigation graph read from the path cache in %u ms (%zu nodes)\n", Sys_Milliseconds() - started,
                 graph.GetNodeCount());

@@ -24,3 +24,6 @@ void AddCreatureNavigationNodesAndEdges(cAStarGraph& graph);
 // creature cost, builds the graph with the creature layer and writes the cache.
 // Returns true when the graph came from the cache.
 bool InitCreatureAStar(cAStarGraph& graph, const std::string& cacheFile = kCreaturePathCacheFile);
+// Reads the cache on a thread of its own, while start-up goes on; the next
+// InitCreatureAStar of that file takes what it read.
+void StartReadingCreaturePathCache(const std::string& cacheFile = kCreaturePathCacheFile);

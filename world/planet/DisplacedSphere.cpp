@@ -96,7 +96,7 @@ const std::vector<cColour3>& LandColourTable() {
 void ResetLandColourTableForTest() { gLandColours.clear(); }
 void SetWireframeFlag(const int32_t* flag) { gWireframeFlag = flag; }
 
-cTerrainPatch::cTerrainPatch() { (void)LandColourTable(); }
+cTerrainPatch::cTerrainPatch() = default;  // coloured by Init, or at its first draw: the colour table is read there
 
 cTerrainPatch::~cTerrainPatch() {
   for (cTerrainPatch*& child : children) {
@@ -130,6 +130,19 @@ void cDisplacedSphere::AdoptPatches(const cDisplacedSphereParams& params, cTerra
   mParams = params;
   for (uint32_t face = 0; face < 6; ++face) mRoots[face] = roots[face];
   FindOccluderRadius();
+}
+
+void cDisplacedSphere::FillAllPatchArrays() {
+  std::vector<cTerrainPatch*> stack;
+  for (cTerrainPatch* root : mRoots)
+    if (root) stack.push_back(root);
+  while (!stack.empty()) {
+    cTerrainPatch* patch = stack.back();
+    stack.pop_back();
+    FillPatchArrays(*patch);
+    for (cTerrainPatch* child : patch->children)
+      if (child) stack.push_back(child);
+  }
 }
 
 void cDisplacedSphere::FindOccluderRadius() {
@@ -436,6 +449,7 @@ void cDisplacedSphere::Draw() {
   mLastHanded = 0;
   for (const auto& list : mDrawLists)
     for (cTerrainPatch* patch : list) {
+      FillPatchArrays(*patch);
       if (patch->indices.empty()) continue;
       const size_t triangles = patch->indices.size() / 3;
       const size_t chunks = (triangles + cTerrainPatch::kDrawChunkTriangles - 1) / cTerrainPatch::kDrawChunkTriangles;
@@ -473,7 +487,7 @@ void cDisplacedSphere::Draw() {
 size_t cDisplacedSphere::CountDrawnTriangles() const {
   size_t triangles = 0;
   for (const auto& list : mDrawLists)
-    for (const cTerrainPatch* patch : list) triangles += patch->indices.size() / 3;
+    for (const cTerrainPatch* patch : list) triangles += patch->IndexCount() / 3;
   return triangles;
 }
 
@@ -485,7 +499,7 @@ size_t cDisplacedSphere::LargestPatchVertexCount() const {
   while (!stack.empty()) {
     const cTerrainPatch* p = stack.back();
     stack.pop_back();
-    largest = std::max(largest, p->positions.size());
+    largest = std::max(largest, p->VertexCount());
     for (const cTerrainPatch* child : p->children)
       if (child) stack.push_back(child);
   }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "math/Types.h"
@@ -51,6 +52,14 @@ struct cTerrainPatch {
   // the view is left out (low, high; a little wider than the run).
   static constexpr size_t kDrawChunkTriangles = 128;
   std::vector<Ru::Math::Vector3> drawChunks;
+  // Read back from the terrain mesh cache, the arrays above wait in its bytes
+  // (checked already) until the patch is first drawn: a start draws few of
+  // the planet's patches. FillPatchArrays moves them in.
+  std::shared_ptr<const std::vector<uint8_t>> cachedBytes;
+  size_t cachedAt = 0;  // V positions, V normals, I indices
+  uint32_t cachedVertexCount = 0, cachedIndexCount = 0;
+  size_t VertexCount() const { return cachedBytes ? cachedVertexCount : positions.size(); }
+  size_t IndexCount() const { return cachedBytes ? cachedIndexCount : indices.size(); }
 
   cTerrainPatch();
   ~cTerrainPatch();
@@ -64,6 +73,9 @@ const std::vector<cColour3>& LandColourTable();
 void ResetLandColourTableForTest();
 // Set before the sphere is built: with the civ test camera the polar caps show the top colour.
 void SetPolarCapColouring(bool on);
+// A patch read back from the terrain mesh cache gets its arrays and colours
+// (see cTerrainPatch::cachedBytes); any other is left as it is.
+void FillPatchArrays(cTerrainPatch& patch);
 // The drawing reads this flag each frame (the control panel's "Wireframe").
 void SetWireframeFlag(const int32_t* flag);
 
@@ -76,6 +88,7 @@ class cDisplacedSphere {
   void AdoptPatches(const cDisplacedSphereParams& params, cTerrainPatch* const roots[6]);
   virtual void Draw();
   virtual bool ReleasePatches();
+  void FillAllPatchArrays();  // every patch as a build leaves it (what the cache's writer and its checks read)
 
   // Rebuilds the draw lists from the model-view and projection matrices (OpenGL order).
   void UpdateLevelOfDetail(const float modelView[16], const float projection[16], float splitThreshold);

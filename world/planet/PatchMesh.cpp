@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "math/Vector.h"
 
@@ -348,6 +349,20 @@ void ColourPatchVertices(cTerrainPatch& patch) {
     patch.texCoords.push_back(radius);
     patch.texCoords.push_back(0.0f);
   }
+}
+
+void FillPatchArrays(cTerrainPatch& patch) {
+  if (!patch.cachedBytes) return;
+  const uint8_t* at = patch.cachedBytes->data() + patch.cachedAt;
+  const size_t vertices = patch.cachedVertexCount, indices = patch.cachedIndexCount;
+  patch.positions.resize(vertices);
+  patch.normals.resize(vertices);
+  patch.indices.resize(indices);
+  std::memcpy(patch.positions.data(), at, vertices * 12);
+  std::memcpy(patch.normals.data(), at + vertices * 12, vertices * 12);
+  std::memcpy(patch.indices.data(), at + vertices * 24, indices * 4);
+  patch.cachedBytes.reset();
+  ColourPatchVertices(patch);
 }
 
 void BuildPatchArrays(cTerrainPatch& patch, const cFaceGrid& grid, const cPatchMeshBuilder& builder) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "camera/Camera.h"
 #include "math/Quaternion.h"
@@ -44,7 +45,35 @@ Quaternion QuatFromRows(const Vector3& right, const Vector3& up, const Vector3& 
 }
 
 float RandomUnit() { return 2.0f * static_cast<float>(Sys_Random()) / 32767.0f - 1.0f; }
+
+// terrain.bin's heights, or why not; touches nothing shared.
+std::unique_ptr<nKoPlanet::cCubeMap<float>> ReadTerrainHeights(const std::string& spelled, std::string& error) {
+  // The file's size is known in advance: one of another size is refused before it is read.
+  uint64_t size = 0;
+  if (Sys_RegularFileSize(spelled, size) && !nKoPlanet::IsTerrainFileSize(size, error)) return nullptr;
+  std::vector<uint8_t> bytes;
+  std::string refusal;  // grown past the size since it was looked at
+  if (!Sys_ReadWholeFile(spelled, SysFileKind::Terrain, bytes, refusal)) {
+    error = refusal.empty() ? "cannot open " + Sys_ResolvePath(spelled) : refusal;
+    return nullptr;
+  }
+  auto map = std::make_unique<nKoPlanet::cCubeMap<float>>(nKoPlanet::kTerrainCells, nKoPlanet::kTerrainCells, 0.0f);
+  if (!nKoPlanet::DecodeTerrainHeights(bytes.data(), bytes.size(), *map, error)) return nullptr;
+  return map;
+}
 }  // namespace
+
+struct cPlanetModel::sTerrainRead {
+  std::thread reader;
+  std::unique_ptr<nKoPlanet::cCubeMap<float>> heights;
+  std::string error;                                   // why there are no heights
+  uint64_t meshKey = 0;                                // what the mesh below was read for
+  nKoPlanet::cTerrainPatch* mesh[6] = {};              // null: not read (ReadOrBuildTerrainMesh reads again, and says why)
+  ~sTerrainRead() {
+    if (reader.joinable()) reader.join();
+    for (nKoPlanet::cTerrainPatch* root : mesh) delete root;
+  }
+};
 
 cPlanetModel& GetPlanetModel() {
   static cPlanetModel planet;
@@ -78,18 +107,36 @@ void cPlanetModel::CreateGridTexture() {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+void cPlanetModel::StartReadingTerrain() {
+  mTerrainRead = std::make_unique<sTerrainRead>();
+  sTerrainRead* read = mTerrainRead.get();
+  read->reader = std::thread([read] {
+    read->heights = ReadTerrainHeights(kTerrainFile, read->error);
+    if (!read->heights) return;
+    const nKoPlanet::cDisplacedSphereParams params = TerrainSphereParams(read->heights.get());
+    read->meshKey = nKoPlanet::TerrainMeshSourceKey(params);
+    std::string why;
+    nKoPlanet::ReadTerrainMeshCache(kTerrainMeshCacheFile, read->meshKey, params, read->mesh, why);
+  });
+}
+
+// The read started for that file (terrain.bin, or the mesh cache), finished; null if none was.
+cPlanetModel::sTerrainRead* cPlanetModel::TakeTerrainRead(const std::string& spelled, bool mesh) {
+  if (!mTerrainRead || spelled != (mesh ? kTerrainMeshCacheFile : kTerrainFile)) return nullptr;
+  if (mTerrainRead->reader.joinable()) mTerrainRead->reader.join();
+  return mTerrainRead.get();
+}
+
 bool cPlanetModel::LoadTerrain(const std::string& spelled, std::string& error) {
-  // The file's size is known in advance: one of another size is refused before it is read.
-  uint64_t size = 0;
-  if (Sys_RegularFileSize(spelled, size) && !nKoPlanet::IsTerrainFileSize(size, error)) return false;
-  std::vector<uint8_t> bytes;
-  std::string refusal;  // grown past the size since it was looked at
-  if (!Sys_ReadWholeFile(spelled, SysFileKind::Terrain, bytes, refusal)) {
-    error = refusal.empty() ? "cannot open " + Sys_ResolvePath(spelled) : refusal;
-    return false;
+  std::unique_ptr<nKoPlanet::cCubeMap<float>> map;
+  if (sTerrainRead* read = TakeTerrainRead(spelled, false)) {
+    map = std::move(read->heights);
+    error = read->error;
+    if (!map) mTerrainRead.reset();
+  } else {
+    map = ReadTerrainHeights(spelled, error);
   }
-  auto map = std::make_unique<nKoPlanet::cCubeMap<float>>(nKoPlanet::kTerrainCells, nKoPlanet::kTerrainCells, 0.0f);
-  if (!nKoPlanet::DecodeTerrainHeights(bytes.data(), bytes.size(), *map, error)) return false;
+  if (!map) return false;
   SetHeightMap(std::move(map));
   return true;
 }
@@ -117,19 +164,31 @@ void cPlanetModel::BuildTerrainMesh() {
   Sys_Write(SysStream::Out, "\n\n", 2);
 }
 
+void cPlanetModel::AdoptTerrainMesh(nKoPlanet::cTerrainPatch* const roots[6]) {
+  mSphere = std::make_unique<nKoPlanet::cDisplacedSphere>();
+  mSphere->AdoptPatches(mParams, roots);
+  // The same output as a build: its title and a dot per patch.
+  const std::string dots(6 * nKoPlanet::PatchesPerFace(mParams.levelCount), '.');
+  Sys_Write(SysStream::Out, "Building Terrain", 16);
+  Sys_Write(SysStream::Out, dots.data(), dots.size());
+  Sys_Write(SysStream::Out, "\n\n", 2);
+}
+
 bool cPlanetModel::ReadOrBuildTerrainMesh(const std::string& cacheFile) {
   mParams = TerrainSphereParams(mHeightMap.get());
   const uint64_t key = nKoPlanet::TerrainMeshSourceKey(mParams);
   nKoPlanet::cTerrainPatch* roots[6];
   std::string why;
+  if (sTerrainRead* read = TakeTerrainRead(cacheFile, true); read && read->mesh[0] && read->meshKey == key) {
+    std::copy(read->mesh, read->mesh + 6, roots);
+    std::fill(read->mesh, read->mesh + 6, nullptr);
+    mTerrainRead.reset();
+    AdoptTerrainMesh(roots);
+    return true;
+  }
+  mTerrainRead.reset();  // read for other heights, or refused: read again below, and why said
   if (nKoPlanet::ReadTerrainMeshCache(cacheFile, key, mParams, roots, why)) {
-    mSphere = std::make_unique<nKoPlanet::cDisplacedSphere>();
-    mSphere->AdoptPatches(mParams, roots);
-    // The same output as a build: its title and a dot per patch.
-    const std::string dots(6 * nKoPlanet::PatchesPerFace(mParams.levelCount), '.');
-    Sys_Write(SysStream::Out, "Building Terrain", 16);
-    Sys_Write(SysStream::Out, dots.data(), dots.size());
-    Sys_Write(SysStream::Out, "\n\n", 2);
+    AdoptTerrainMesh(roots);
     return true;
   }
   const bool missing = !Sys_PathExists(cacheFile);

@@ -109,6 +109,11 @@ class cPlanetModel : public Ko::cIGameDataClient, public Ko::cIGameDataSerialize
   // can be, and one line said of why (false). Either way the same mesh.
   static constexpr const char* kTerrainMeshCacheFile = ".\\Data\\Terrain\\TerrainMesh.cache";
   bool ReadOrBuildTerrainMesh(const std::string& cacheFile);
+  // Reads terrain.bin and the terrain mesh cache on a thread of their own
+  // while start-up opens its windows (no GL, nothing said); LoadTerrainOrExit
+  // and ReadOrBuildTerrainMesh take what it read of those very files, and say
+  // what they would have said reading them themselves.
+  void StartReadingTerrain();
   // The planet's sphere parameters (257 x 257 vertices a face, four levels of
   // patches) over the given heights; the terrain generator measures with them too.
   static nKoPlanet::cDisplacedSphereParams TerrainSphereParams(const nKoPlanet::cCubeMap<float>* heights) {
@@ -243,6 +248,11 @@ class cPlanetModel : public Ko::cIGameDataClient, public Ko::cIGameDataSerialize
   };
 
  private:
+  struct sTerrainRead;
+  std::unique_ptr<sTerrainRead> mTerrainRead;  // StartReadingTerrain's, until taken
+  sTerrainRead* TakeTerrainRead(const std::string& spelled, bool mesh);
+  void AdoptTerrainMesh(nKoPlanet::cTerrainPatch* const roots[6]);
+
   mutable std::atomic<uint64_t> mSurfaceQueries{0};
   uint32_t mHeightsVersion = 0;
   void CreateGridTexture();

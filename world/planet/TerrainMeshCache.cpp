@@ -41,11 +41,15 @@ void EncodePatch(std::vector<uint8_t>& out, const cTerrainPatch& patch) {
                                        &patch.treeMin, &patch.treeMax})
     PutVector(out, *box);
   PutFloat(out, patch.groundInnerRadius);
-  PutU32(out, static_cast<uint32_t>(patch.positions.size()));
-  PutU32(out, static_cast<uint32_t>(patch.indices.size()));
-  Put(out, patch.positions.data(), patch.positions.size() * 12);
-  Put(out, patch.normals.data(), patch.normals.size() * 12);
-  Put(out, patch.indices.data(), patch.indices.size() * 4);
+  PutU32(out, static_cast<uint32_t>(patch.VertexCount()));
+  PutU32(out, static_cast<uint32_t>(patch.IndexCount()));
+  if (patch.cachedBytes) {  // still as read: written back as it stands
+    Put(out, patch.cachedBytes->data() + patch.cachedAt, size_t{patch.cachedVertexCount} * 24 + size_t{patch.cachedIndexCount} * 4);
+  } else {
+    Put(out, patch.positions.data(), patch.positions.size() * 12);
+    Put(out, patch.normals.data(), patch.normals.size() * 12);
+    Put(out, patch.indices.data(), patch.indices.size() * 4);
+  }
   for (const cTerrainPatch* child : patch.children)
     if (child) EncodePatch(out, *child);
 }
@@ -56,6 +60,8 @@ class cCacheBytes {
   cCacheBytes(const uint8_t* data, size_t size) : mData(data), mSize(size) {}
   size_t Remaining() const { return mSize - mAt; }
   const uint8_t* Here() const { return mData + mAt; }
+  size_t At() const { return mAt; }
+  void Skip(size_t size) { mAt += std::min(size, Remaining()); }
   bool Copy(void* to, size_t size) {
     if (size > Remaining()) return false;
     if (size != 0) std::memcpy(to, mData + mAt, size);
@@ -88,10 +94,22 @@ bool AllFinite(const uint8_t* floats, size_t count) {
   return finite;
 }
 
+// Is every one of the count indices below the vertex count?
+bool IndicesWithin(const uint8_t* indices, size_t count, uint32_t vertexCount) {
+  uint32_t largest = 0;
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t index;
+    std::memcpy(&index, indices + 4 * i, 4);
+    largest = std::max(largest, index);
+  }
+  return count == 0 || largest < vertexCount;
+}
+
 // One patch and its subtree, where Init's BuildPatch puts them: the face, place
-// and level must be the ones that build gives.
-bool DecodePatch(cCacheBytes& in, cTerrainPatch& patch, uint32_t face, uint32_t X, uint32_t Y, uint32_t level,
-                 std::string& why) {
+// and level must be the ones that build gives. Its arrays are checked where
+// they stand and left there, for FillPatchArrays.
+bool DecodePatch(cCacheBytes& in, const std::shared_ptr<const std::vector<uint8_t>>& bytes, size_t payloadAt,
+                 cTerrainPatch& patch, uint32_t face, uint32_t X, uint32_t Y, uint32_t level, std::string& why) {
   uint32_t head[4];
   if (!in.Copy(head, sizeof head)) return Refuse(why, "it ends inside a patch");
   if (head[0] != face || head[1] != X || head[2] != Y || head[3] != level)
@@ -111,21 +129,18 @@ bool DecodePatch(cCacheBytes& in, cTerrainPatch& patch, uint32_t face, uint32_t 
   if (indexCount % 3 != 0 || arrays > in.Remaining())
     return Refuse(why, "a patch holds more than the file");
   if (!AllFinite(in.Here(), size_t{vertexCount} * 6)) return Refuse(why, "a vertex is not finite");
-  patch.positions.resize(vertexCount);
-  patch.normals.resize(vertexCount);
-  patch.indices.resize(indexCount);
-  in.Copy(patch.positions.data(), size_t{vertexCount} * 12);
-  in.Copy(patch.normals.data(), size_t{vertexCount} * 12);
-  in.Copy(patch.indices.data(), size_t{indexCount} * 4);
-  uint32_t largest = 0;
-  for (uint32_t index : patch.indices) largest = std::max(largest, index);
-  if (indexCount != 0 && largest >= vertexCount) return Refuse(why, "an index lies beyond its patch");
-  ColourPatchVertices(patch);
+  if (!IndicesWithin(in.Here() + size_t{vertexCount} * 24, indexCount, vertexCount))
+    return Refuse(why, "an index lies beyond its patch");
+  patch.cachedBytes = bytes;
+  patch.cachedAt = payloadAt + in.At();
+  patch.cachedVertexCount = vertexCount;
+  patch.cachedIndexCount = indexCount;
+  in.Skip(static_cast<size_t>(arrays));
   if (level == 0) return true;
   for (uint32_t i = 0; i < 4; ++i) {
     patch.children[i] = new cTerrainPatch();
     const uint32_t childX = 2 * X - 1 + (i == 1 || i == 2), childY = 2 * Y - 1 + (i == 2 || i == 3);
-    if (!DecodePatch(in, *patch.children[i], face, childX, childY, level - 1, why)) return false;
+    if (!DecodePatch(in, bytes, payloadAt, *patch.children[i], face, childX, childY, level - 1, why)) return false;
   }
   return true;
 }
@@ -226,9 +241,11 @@ std::vector<uint8_t> EncodeTerrainMeshCache(const cDisplacedSphere& sphere, uint
   return out;
 }
 
-bool DecodeTerrainMeshCache(const uint8_t* data, size_t size, uint64_t sourceKey, const cDisplacedSphereParams& params,
-                            cTerrainPatch* roots[6], std::string& why) {
+bool DecodeTerrainMeshCache(const std::shared_ptr<const std::vector<uint8_t>>& bytes, uint64_t sourceKey,
+                            const cDisplacedSphereParams& params, cTerrainPatch* roots[6], std::string& why) {
   for (int face = 0; face < 6; ++face) roots[face] = nullptr;
+  const uint8_t* data = bytes->data();
+  const size_t size = bytes->size();
   sHeader header;
   if (!DecodeHeader(data, size, sourceKey, params, header, why)) return false;
   if (header.payloadBytes != size - kTerrainMeshCacheHeaderBytes)
@@ -241,7 +258,7 @@ bool DecodeTerrainMeshCache(const uint8_t* data, size_t size, uint64_t sourceKey
   const uint32_t top = params.levelCount == 0 ? 0 : params.levelCount - 1u;
   for (uint32_t face = 0; face < 6; ++face) {
     trees[face] = std::make_unique<cTerrainPatch>();
-    if (!DecodePatch(in, *trees[face], face, 1, 1, top, why)) return false;
+    if (!DecodePatch(in, bytes, kTerrainMeshCacheHeaderBytes, *trees[face], face, 1, 1, top, why)) return false;
   }
   if (in.Remaining() != 0) return Refuse(why, "it holds more than its patches");
   for (int face = 0; face < 6; ++face) roots[face] = trees[face].release();
@@ -261,7 +278,8 @@ bool ReadTerrainMeshCache(const std::string& spelled, uint64_t sourceKey, const 
     return false;
   }
   // The header first: a zero-filled, foreign or stale file is refused unread.
-  std::vector<uint8_t> bytes(kTerrainMeshCacheHeaderBytes);
+  auto read = std::make_shared<std::vector<uint8_t>>(kTerrainMeshCacheHeaderBytes);
+  std::vector<uint8_t>& bytes = *read;
   const size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
   sHeader header;
   bool ok = false;
@@ -280,7 +298,7 @@ bool ReadTerrainMeshCache(const std::string& spelled, uint64_t sourceKey, const 
     }
   }
   std::fclose(file);
-  if (ok && DecodeTerrainMeshCache(bytes.data(), bytes.size(), sourceKey, params, roots, why)) return true;
+  if (ok && DecodeTerrainMeshCache(read, sourceKey, params, roots, why)) return true;
   why = Sys_ResolvePath(spelled) + ": " + why;
   return false;
 }

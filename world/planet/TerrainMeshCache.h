@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,11 @@ uint64_t ChecksumBytes(const void* data, size_t size, uint64_t seed = 0);
 uint64_t TerrainMeshSourceKey(const cDisplacedSphereParams& params);
 
 std::vector<uint8_t> EncodeTerrainMeshCache(const cDisplacedSphere& sphere, uint64_t sourceKey);
-// On true, roots hold the six trees (the caller owns them). On false they are
-// null and why says what was wrong.
-bool DecodeTerrainMeshCache(const uint8_t* data, size_t size, uint64_t sourceKey, const cDisplacedSphereParams& params,
-                            cTerrainPatch* roots[6], std::string& why);
+// On true, roots hold the six trees (the caller owns them), each patch's
+// arrays still in the bytes, which the patches share (see FillPatchArrays).
+// On false they are null and why says what was wrong.
+bool DecodeTerrainMeshCache(const std::shared_ptr<const std::vector<uint8_t>>& bytes, uint64_t sourceKey,
+                            const cDisplacedSphereParams& params, cTerrainPatch* roots[6], std::string& why);
 
 // The file through the path resolver and the bounded reader; a header that
 // does not match is refused before the rest is read. why then starts with the

@@ -148,6 +148,7 @@ namespace {
 
 // Every value a drawn mesh holds, colours and texture coordinates included.
 std::vector<uint8_t> MeshBytes(cPlanetModel& planet) {
+  planet.GetSphere()->FillAllPatchArrays();  // as each patch's first draw would
   std::vector<uint8_t> bytes = EncodeTerrainMeshCache(*planet.GetSphere(), 0);
   std::vector<const cTerrainPatch*> stack;
   for (uint32_t face = 0; face < 6; ++face) stack.push_back(planet.GetSphere()->GetRoot(face));
