@@ -65,8 +65,10 @@ std::unique_ptr<nKoPlanet::cCubeMap<float>> ReadTerrainHeights(const std::string
 
 struct cPlanetModel::sTerrainRead {
   std::thread reader;
+  std::string terrainFile, meshCacheFile;
   std::unique_ptr<nKoPlanet::cCubeMap<float>> heights;
   std::string error;                                   // why there are no heights
+  bool heightsTaken = false;                           // by LoadTerrain: a later one reads again
   uint64_t meshKey = 0;                                // what the mesh below was read for
   nKoPlanet::cTerrainPatch* mesh[6] = {};              // null: not read (ReadOrBuildTerrainMesh reads again, and says why)
   ~sTerrainRead() {
@@ -107,29 +109,33 @@ void cPlanetModel::CreateGridTexture() {
   glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void cPlanetModel::StartReadingTerrain() {
+void cPlanetModel::StartReadingTerrain(const std::string& terrainFile, const std::string& meshCacheFile) {
+  mTerrainRead.reset();
   mTerrainRead = std::make_unique<sTerrainRead>();
   sTerrainRead* read = mTerrainRead.get();
+  read->terrainFile = terrainFile;
+  read->meshCacheFile = meshCacheFile;
   read->reader = std::thread([read] {
-    read->heights = ReadTerrainHeights(kTerrainFile, read->error);
+    read->heights = ReadTerrainHeights(read->terrainFile, read->error);
     if (!read->heights) return;
     const nKoPlanet::cDisplacedSphereParams params = TerrainSphereParams(read->heights.get());
     read->meshKey = nKoPlanet::TerrainMeshSourceKey(params);
     std::string why;
-    nKoPlanet::ReadTerrainMeshCache(kTerrainMeshCacheFile, read->meshKey, params, read->mesh, why);
+    nKoPlanet::ReadTerrainMeshCache(read->meshCacheFile, read->meshKey, params, read->mesh, why);
   });
 }
 
 // The read started for that file (terrain.bin, or the mesh cache), finished; null if none was.
 cPlanetModel::sTerrainRead* cPlanetModel::TakeTerrainRead(const std::string& spelled, bool mesh) {
-  if (!mTerrainRead || spelled != (mesh ? kTerrainMeshCacheFile : kTerrainFile)) return nullptr;
+  if (!mTerrainRead || spelled != (mesh ? mTerrainRead->meshCacheFile : mTerrainRead->terrainFile)) return nullptr;
   if (mTerrainRead->reader.joinable()) mTerrainRead->reader.join();
   return mTerrainRead.get();
 }
 
 bool cPlanetModel::LoadTerrain(const std::string& spelled, std::string& error) {
   std::unique_ptr<nKoPlanet::cCubeMap<float>> map;
-  if (sTerrainRead* read = TakeTerrainRead(spelled, false)) {
+  if (sTerrainRead* read = TakeTerrainRead(spelled, false); read && !read->heightsTaken) {
+    read->heightsTaken = true;
     map = std::move(read->heights);
     error = read->error;
     if (!map) mTerrainRead.reset();

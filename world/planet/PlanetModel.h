@@ -113,7 +113,8 @@ class cPlanetModel : public Ko::cIGameDataClient, public Ko::cIGameDataSerialize
   // while start-up opens its windows (no GL, nothing said); LoadTerrainOrExit
   // and ReadOrBuildTerrainMesh take what it read of those very files, and say
   // what they would have said reading them themselves.
-  void StartReadingTerrain();
+  void StartReadingTerrain(const std::string& terrainFile = kTerrainFile,
+                           const std::string& meshCacheFile = kTerrainMeshCacheFile);
   // The planet's sphere parameters (257 x 257 vertices a face, four levels of
   // patches) over the given heights; the terrain generator measures with them too.
   static nKoPlanet::cDisplacedSphereParams TerrainSphereParams(const nKoPlanet::cCubeMap<float>* heights) {

@@ -227,19 +227,28 @@ TEST(TerrainMeshCache, ABadCacheIsMadeAgainWithOneLineAndTheSameMesh) {
       {"a FIFO", [&] { ASSERT_EQ(mkfifo(cache.c_str(), 0600), 0); }, "not a regular file", false},
       {"a directory", [&] { std::filesystem::create_directory(cache); }, "not a regular file", false},
   };
-  for (const sRow& row : rows) {
-    SCOPED_TRACE(row.name);
-    std::filesystem::remove_all(cache);
-    row.make();
-    const std::vector<std::string> lines = StartWithCache(planet, cache);
-    EXPECT_TRUE(MeshBytes(planet) == fresh);
-    EXPECT_EQ(lines.size(), 1u);
-    if (lines.size() != 1) continue;
-    EXPECT_NE(lines[0].find(row.said), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find(row.kept ? "built anew and kept" : "it could not be kept"), std::string::npos) << lines[0];
-    if (!row.kept) continue;
-    EXPECT_TRUE(FileBytes(cache) == goodBytes);
-    EXPECT_TRUE(StartWithCache(planet, cache).empty());
-    EXPECT_TRUE(MeshBytes(planet) == fresh);
-  }
+  // Read ahead (as start-up reads the files on a thread while its windows open), or not.
+  auto start = [&](bool readAhead) {
+    if (readAhead) {
+      planet.StartReadingTerrain(cPlanetModel::kTerrainFile, cache);
+      EXPECT_TRUE(planet.LoadTerrain(cPlanetModel::kTerrainFile, error)) << error;
+    }
+    return StartWithCache(planet, cache);
+  };
+  for (const bool readAhead : {false, true})
+    for (const sRow& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (readAhead ? ", read ahead" : ""));
+      std::filesystem::remove_all(cache);
+      row.make();
+      const std::vector<std::string> lines = start(readAhead);
+      EXPECT_TRUE(MeshBytes(planet) == fresh);
+      EXPECT_EQ(lines.size(), 1u);
+      if (lines.size() != 1) continue;
+      EXPECT_NE(lines[0].find(row.said), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find(row.kept ? "built anew and kept" : "it could not be kept"), std::string::npos) << lines[0];
+      if (!row.kept) continue;
+      EXPECT_TRUE(FileBytes(cache) == goodBytes);
+      EXPECT_TRUE(start(readAhead).empty());
+      EXPECT_TRUE(MeshBytes(planet) == fresh);
+    }
 }
