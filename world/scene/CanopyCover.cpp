@@ -71,12 +71,12 @@ void cCanopyCover::AddCanopy(const Vector3& apex, const Vector3 rim[4]) {
   struct cPoint {
     float x, y;
   } points[5];
-  float farthest = 0.0f, depthOf[5];
+  float farthest = 0.0f, closest = INFINITY, depthOf[5];
   for (int i = 0; i < 5; ++i) {
     const cClip c = ToClip(corners[i]);
     if (!(c.w > 2.0f * mNear && std::isfinite(c.x) && std::isfinite(c.y))) return;  // wholly past the near plane
     points[i] = {(c.x / c.w + 1.0f) * 0.5f * mViewport[2], (c.y / c.w + 1.0f) * 0.5f * mViewport[3]};
-    farthest = std::max(farthest, c.w);
+    farthest = std::max(farthest, c.w), closest = std::min(closest, c.w);
     depthOf[i] = c.w;
   }
   // Seen from the apex's side of the rim, every line of sight into the cone
@@ -158,6 +158,7 @@ void cCanopyCover::AddCanopy(const Vector3& apex, const Vector3 rim[4]) {
     float* cells = &mCovered[(size_t)row * (size_t)mColumns];
     const double y0 = (double)row * kCellPixels, y1 = y0 + kCellPixels;
     for (int column = firstColumn; column <= lastColumn; ++column) {
+      if (cells[column] <= closest) continue;  // covered nearer than any point of this cone
       // Both the farthest corner of the cone and its sides' depth bound the cell from behind.
       float depth = farthest;
       if (planesKnown) {
