@@ -25,6 +25,12 @@ Vector3 Turn(const Ru::Math::Matrix4& m, const Vector3& n) {
   return Vector3{m.m[0] * n.x + m.m[4] * n.y + m.m[8] * n.z, m.m[1] * n.x + m.m[5] * n.y + m.m[9] * n.z,
                  m.m[2] * n.x + m.m[6] * n.y + m.m[10] * n.z};
 }
+Vector3 Minus(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+Vector3 Cross(const Vector3& a, const Vector3& b) {
+  return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+bool SamePoint(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool SamePlants(const std::vector<cPlantInstance>& a, const std::vector<cPlantInstance>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
 }
@@ -89,6 +95,36 @@ void cPlantBatches::SetModel(const std::vector<Vector3>& tree, const std::vector
   }
   for (const Vector3& f : mFruitAt)
     mReach = std::fmax(mReach, std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z) + fruitRadius);
+  // The boxes the cover is asked about (see Hidden).
+  auto boxOf = [](Vector3 low, Vector3 high) {
+    return cBox{Vector3{(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f},
+                Vector3{(high.x - low.x) * 0.5f, (high.y - low.y) * 0.5f, (high.z - low.z) * 0.5f}};
+  };
+  auto grow = [](Vector3& low, Vector3& high, const Vector3& v, float by) {
+    low = Vector3{std::fmin(low.x, v.x - by), std::fmin(low.y, v.y - by), std::fmin(low.z, v.z - by)};
+    high = Vector3{std::fmax(high.x, v.x + by), std::fmax(high.y, v.y + by), std::fmax(high.z, v.z + by)};
+  };
+  mFruitBox = cBox{Vector3{0.0f, 0.0f, 0.0f}, Vector3{fruitRadius, fruitRadius, fruitRadius}};
+  Vector3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+  for (const Vector3& f : mFruitAt) grow(low, high, f, fruitRadius);
+  mFruitRingBox = boxOf(low, high);
+  for (const Vector3& v : mTree) grow(low, high, v, 0.0f);
+  mPlantBox = boxOf(low, high);
+  // The canopy: four triangles from one apex over a ring, each sharing its
+  // second corner with the one before's third; the ring flat and convex.
+  mHasCanopy = mTree.size() >= 12;
+  for (int i = 0; i < 4 && mHasCanopy; ++i)
+    mHasCanopy = SamePoint(mTree[3 * i], mTree[0]) && SamePoint(mTree[3 * i + 2], mTree[3 * ((i + 1) % 4) + 1]);
+  if (mHasCanopy) {
+    mCanopyApex = mTree[0];
+    for (int i = 0; i < 4; ++i) mCanopyRim[i] = mTree[3 * i + 1];
+    const Vector3 normal = Cross(Minus(mCanopyRim[1], mCanopyRim[0]), Minus(mCanopyRim[2], mCanopyRim[0]));
+    mHasCanopy = Dot(normal, Minus(mCanopyRim[3], mCanopyRim[0])) == 0.0f && Dot(normal, Minus(mCanopyApex, mCanopyRim[0])) != 0.0f;
+    for (int i = 0; i < 4 && mHasCanopy; ++i) {
+      const Vector3 turn = Cross(Minus(mCanopyRim[(i + 1) % 4], mCanopyRim[i]), Minus(mCanopyRim[(i + 2) % 4], mCanopyRim[(i + 1) % 4]));
+      mHasCanopy = Dot(turn, normal) > 0.0f;
+    }
+  }
   mGroups.clear();
 }
 
@@ -128,6 +164,7 @@ void cPlantBatches::Build(cGroup& group, int detail) {
   const bool buffers = IsGLEntryPointLoaded("glBindBufferARB");
   group.pieces.clear();
   group.shownAt.clear();
+  group.shownPlant.clear();
   group.fruitFirst.clear();
   group.fruitCount.clear();
   group.vertices = 0;
@@ -166,6 +203,7 @@ void cPlantBatches::Build(cGroup& group, int detail) {
       const cPlantInstance& plant = *shown[k];
       const int fruit = fruitOf(plant);
       group.shownAt.push_back(Vector3{plant.world.m[12], plant.world.m[13], plant.world.m[14]});
+      group.shownPlant.push_back((uint32_t)(&plant - group.plants.data()));  // `built` is a copy of `plants`
       group.fruitFirst.push_back((uint32_t)(fruitIndex - indices.data()));
       group.fruitCount.push_back((uint32_t)(fruit * sphere.indices.size()));
       auto place = [&p](const Vector3& at) { p[0] = at.x, p[1] = at.y, p[2] = at.z, p += 3; };
@@ -225,6 +263,15 @@ bool cPlantBatches::TreesSeenFromOutside(const std::vector<cPlantInstance>& plan
   return true;
 }
 
+bool cPlantBatches::Hidden(const cBox& box, const Ru::Math::Matrix4& world, const Vector3& offset) const {
+  Vector3 corners[8];
+  for (int corner = 0; corner < 8; ++corner)
+    corners[corner] = Place(world, Vector3{box.centre.x + offset.x + (corner & 1 ? box.half.x : -box.half.x),
+                                           box.centre.y + offset.y + (corner & 2 ? box.half.y : -box.half.y),
+                                           box.centre.z + offset.z + (corner & 4 ? box.half.z : -box.half.z)});
+  return mCover.Hides(corners, 8);
+}
+
 void cPlantBatches::cRuns::Add(uint32_t first, uint32_t count) {
   if (count == 0) return;
   if (!firsts.empty() && firsts.back() + (uint32_t)counts.back() == first) counts.back() += (int)count;
@@ -235,23 +282,14 @@ void cPlantBatches::cRuns::DrawFrom(cKeptTriangles& kept) const {
   if (!firsts.empty()) kept.DrawRuns(firsts.data(), counts.data(), firsts.size());
 }
 
-void cPlantBatches::Draw(const float modelView[16], const float projection[16], int viewportHeight) {
+void cPlantBatches::Draw(const float modelView[16], const float projection[16], const int viewport[4]) {
   // The eye in world space, and a fruit's width on screen at unit distance.
   const Vector3 eye = EyeOfView(modelView);
-  const float fruitPixelsAtUnit = 2.0f * mFruitRadius * projection[5] * (float)viewportHeight * 0.5f;
+  const float fruitPixelsAtUnit = 2.0f * mFruitRadius * projection[5] * (float)viewport[3] * 0.5f;
   const cViewVolume view(modelView, projection);
   mStats = cStats{};
-  glPushAttrib(GL_POLYGON_BIT);  // culling and its face, as they were
-  glCullFace(GL_BACK);
-  glDisable(GL_CULL_FACE);
-  // Switched only when it changes: each switch costs the driver a new state.
-  struct {
-    bool on = false;
-    void Set(bool want) {
-      if (want != on) (want ? glEnable : glDisable)(GL_CULL_FACE);
-      on = want;
-    }
-  } culling;
+  mInSight.clear();
+  size_t plantsInView = 0;
   for (auto it = mGroups.begin(); it != mGroups.end();) {
     cGroup& group = it->second;
     if (group.plants.empty()) {  // nothing of it shown any more
@@ -278,35 +316,94 @@ void cPlantBatches::Draw(const float modelView[16], const float projection[16], 
     }
     // Only the plants that reach into the view: a group at the view's edge
     // would otherwise have every vertex of it lit and placed each frame.
-    mPlantInView.resize(group.shownAt.size());
-    for (size_t i = 0; i < group.shownAt.size(); ++i) mPlantInView[i] = !view.SphereOutside(group.shownAt[i], mReach);
-    const uint32_t treeIndicesEach = (uint32_t)mTree.size();
-    // A tree's cones open downwards: seen from above every cone's rim and
-    // from outside it, their inner faces lie wholly behind their outer ones
-    // and are dropped before they cost a pixel's work.
-    const bool treesCulled = TreesSeenFromOutside(group.built, eye);
-    culling.Set(treesCulled);
-    for (const std::unique_ptr<cPiece>& piece : group.pieces) {
-      mRuns.Clear();
-      for (size_t k = 0; k < piece->plants; ++k)
-        if (mPlantInView[piece->firstPlant + k]) mRuns.Add((uint32_t)k * treeIndicesEach, treeIndicesEach);
-      mRuns.DrawFrom(piece->kept);
+    group.inView.resize(group.shownAt.size());
+    for (size_t i = 0; i < group.shownAt.size(); ++i) {
+      group.inView[i] = !view.SphereOutside(group.shownAt[i], mReach);
+      plantsInView += (size_t)group.inView[i];
     }
-    // The fruit's back faces, hidden behind their front ones anyway, are
-    // dropped before they are set up.
-    culling.Set(true);
-    for (const std::unique_ptr<cPiece>& piece : group.pieces) {
-      mRuns.Clear();
-      for (size_t i = piece->firstPlant; i < piece->firstPlant + piece->plants; ++i)
-        if (mPlantInView[i]) mRuns.Add(group.fruitFirst[i], group.fruitCount[i]);
-      mRuns.DrawFrom(piece->kept);
-    }
-    mStats.treesCulled += treesCulled;
-    ++mStats.drawn;
-    mStats.coarse += group.detail;
-    mStats.vertices += (int64_t)group.vertices;
-    group.plants.clear();
+    mInSight.push_back(&group);
     ++it;
   }
+  const bool hide = plantsInView >= mHideFrom && CoverWithCanopies(modelView, projection, viewport);
+  glPushAttrib(GL_POLYGON_BIT);  // culling and its face, as they were
+  glCullFace(GL_BACK);
+  glDisable(GL_CULL_FACE);
+  mCulling = false;
+  for (cGroup* group : mInSight) DrawGroup(*group, eye, hide);
   glPopAttrib();
+}
+
+void cPlantBatches::SetCulling(bool on) {
+  if (on != mCulling) (on ? glEnable : glDisable)(GL_CULL_FACE);
+  mCulling = on;
+}
+
+bool cPlantBatches::CoverWithCanopies(const float modelView[16], const float projection[16], const int viewport[4]) {
+  if (!mHasCanopy || !mCover.Begin(modelView, projection, viewport)) return false;
+  for (const cGroup* group : mInSight)
+    for (size_t i = 0; i < group->shownAt.size(); ++i) {
+      if (!group->inView[i]) continue;
+      const Ru::Math::Matrix4& world = group->built[group->shownPlant[i]].world;
+      const Vector3 rim[4] = {Place(world, mCanopyRim[0]), Place(world, mCanopyRim[1]), Place(world, mCanopyRim[2]),
+                              Place(world, mCanopyRim[3])};
+      mCover.AddCanopy(Place(world, mCanopyApex), rim);
+    }
+  return true;
+}
+
+void cPlantBatches::DrawGroup(cGroup& group, const Vector3& eye, bool hide) {
+  const uint32_t treeIndicesEach = (uint32_t)mTree.size();
+  // Plants wholly behind canopies (whose own canopies are then never the
+  // nearest over a cell, so nothing else relies on them).
+  mPlantHidden.assign(group.shownAt.size(), 0);
+  if (hide)
+    for (size_t i = 0; i < group.shownAt.size(); ++i)
+      if (group.inView[i] && Hidden(mPlantBox, group.built[group.shownPlant[i]].world, Vector3{0.0f, 0.0f, 0.0f})) {
+        mPlantHidden[i] = 1;
+        ++mStats.plantsHidden;
+      }
+  // A tree's cones open downwards: seen from above every cone's rim and
+  // from outside it, their inner faces lie wholly behind their outer ones
+  // and are dropped before they cost a pixel's work.
+  const bool treesCulled = TreesSeenFromOutside(group.built, eye);
+  SetCulling(treesCulled);
+  for (const std::unique_ptr<cPiece>& piece : group.pieces) {
+    mRuns.Clear();
+    for (size_t k = 0; k < piece->plants; ++k) {
+      const size_t i = piece->firstPlant + k;
+      if (group.inView[i] && !mPlantHidden[i]) mRuns.Add((uint32_t)k * treeIndicesEach, treeIndicesEach);
+    }
+    mRuns.DrawFrom(piece->kept);
+  }
+  // The fruit's back faces, hidden behind their front ones anyway, are
+  // dropped before they are set up.
+  SetCulling(true);
+  const uint32_t indicesEach = (uint32_t)mFruit[group.detail].indices.size();
+  for (const std::unique_ptr<cPiece>& piece : group.pieces) {
+    mRuns.Clear();
+    for (size_t i = piece->firstPlant; i < piece->firstPlant + piece->plants; ++i) {
+      if (!group.inView[i]) continue;
+      const uint32_t fruit = group.fruitCount[i] / indicesEach;
+      const Ru::Math::Matrix4& world = group.built[group.shownPlant[i]].world;
+      // All of a plant's fruit at once first: deep in a wood, the common case.
+      if (mPlantHidden[i] || (hide && fruit > 0 && Hidden(mFruitRingBox, world, Vector3{0.0f, 0.0f, 0.0f}))) {
+        mStats.fruitHidden += fruit;
+        continue;
+      }
+      if (!hide) {
+        mRuns.Add(group.fruitFirst[i], group.fruitCount[i]);
+        continue;
+      }
+      for (uint32_t f = 0; f < fruit; ++f) {
+        if (Hidden(mFruitBox, world, mFruitAt[f])) ++mStats.fruitHidden;
+        else mRuns.Add(group.fruitFirst[i] + f * indicesEach, indicesEach);
+      }
+    }
+    mRuns.DrawFrom(piece->kept);
+  }
+  mStats.treesCulled += treesCulled;
+  ++mStats.drawn;
+  mStats.coarse += group.detail;
+  mStats.vertices += (int64_t)group.vertices;
+  group.plants.clear();
 }

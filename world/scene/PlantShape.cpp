@@ -61,7 +61,7 @@ void cSceneShapePlant::EndDraw() {
   glGetFloatv(GL_PROJECTION_MATRIX, projection);
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  mBatches.Draw(modelView, projection, viewport[3]);
+  mBatches.Draw(modelView, projection, viewport);
   glColor3f(mLastColour.x, mLastColour.y, mLastColour.z);  // as the last plant drawn alone would leave it
 }
 

@@ -26,6 +26,7 @@ class cSceneShapePlant : public tShapeClass<cSceneShapePlant, cSceneShapePolyMod
   static const Ru::Math::Vector3& FruitPosition(int i);  // (x, 3.5, z) in object space
   // The plants of the last frame's batch, grouped as drawn (see PlantBatch.h).
   const cPlantBatches::cStats& LastBatchStats() const { return mBatches.LastStats(); }
+  cPlantBatches& Batches() { return mBatches; }  // for tests
 
  private:
   Ru::Math::Vector3 mColours[24];

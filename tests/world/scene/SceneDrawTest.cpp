@@ -396,6 +396,29 @@ TEST_F(SceneDrawTest, PlantGroupsAreRebuiltOnlyWhenAPlantInThemChanges) {
   EXPECT_EQ(farPast, pastFine) << "the first plants shown, the rest left out";
   EXPECT_EQ(Render(), first);
 
+  // A wood seen from above, looked into as past kHideBehindCanopiesFrom:
+  // what stands wholly behind nearer canopies is left out, and the picture
+  // is the one drawn with nothing left out.
+  std::vector<cSceneObject*> wood;
+  for (int i = 0; i < 800; ++i) {
+    wood.push_back(Place(&GetPlantShape(), 1.5f * (float)(i % 20) - 14.0f, 1.5f * (float)(i / 20) - 20.0f, Vector3{1, 0, 0}));
+    GetSceneManager().RemoveObject(wood.back());
+    wood.back()->SetOwner(owners[0]);
+    scene.AddObject(wood.back());
+  }
+  Look(0.0f, 30.0f, 40.0f);
+  Render();  // the first picture from a new place settles what follows the eye
+  const cPicture woodAll = Render();
+  EXPECT_EQ(stats.fruitHidden, 0);
+  GetPlantShape().Batches().SetHideBehindCanopiesFrom(1);
+  EXPECT_EQ(Render(), woodAll);
+  EXPECT_GT(stats.fruitHidden, 800 * 2);
+  GetPlantShape().Batches().SetHideBehindCanopiesFrom(cPlantBatches::kHideBehindCanopiesFrom);
+  Look(0.0f, 45.0f, 70.0f);
+  for (cSceneObject* plant : wood) scene.RemoveObject(plant);
+  Render();
+  EXPECT_EQ(Render(), first);
+
   owners[2]->fruit = 0;  // eaten
   const cPicture eaten = Render();
   EXPECT_EQ(stats.rebuilt, 1);
