@@ -358,9 +358,11 @@ void FillPatchArrays(cTerrainPatch& patch) {
   patch.positions.resize(vertices);
   patch.normals.resize(vertices);
   patch.indices.resize(indices);
-  std::memcpy(patch.positions.data(), at, vertices * 12);
-  std::memcpy(patch.normals.data(), at + vertices * 12, vertices * 12);
-  std::memcpy(patch.indices.data(), at + vertices * 24, indices * 4);
+  if (vertices != 0) {  // an empty vector's data may be null, which memcpy may not take
+    std::memcpy(patch.positions.data(), at, vertices * 12);
+    std::memcpy(patch.normals.data(), at + vertices * 12, vertices * 12);
+  }
+  if (indices != 0) std::memcpy(patch.indices.data(), at + vertices * 24, indices * 4);
   patch.cachedBytes.reset();
   ColourPatchVertices(patch);
 }
