@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -142,6 +143,7 @@ struct sPathCacheRead {
   cAStarGraph graph;
   std::string refusal;
   bool loaded = false;
+  uint32_t readMs = 0;  // the read's own time, on its thread
   ~sPathCacheRead() {
     if (reader.joinable()) reader.join();
   }
@@ -158,12 +160,15 @@ void StartReadingCreaturePathCache(const std::string& cacheFile) {
   read->file = cacheFile;
   sPathCacheRead* reading = read.get();
   reading->reader = std::thread([reading] {
+    const auto began = std::chrono::steady_clock::now();  // not the game's clock, which a test may set from its thread
     reading->loaded = reading->graph.LoadCache(reading->file, reading->refusal, kCreatureNavigationLayer + 1);
+    reading->readMs = (uint32_t)std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - began).count();
   });
 }
 
 bool InitCreatureAStar(cAStarGraph& graph, const std::string& cacheFile) {
-  const uint32_t started = Sys_Milliseconds();
+  uint32_t started = Sys_Milliseconds();
   std::string refusal;
   bool loaded = false;
   if (auto& read = PathCacheRead(); read && read->file == cacheFile) {
@@ -171,6 +176,7 @@ bool InitCreatureAStar(cAStarGraph& graph, const std::string& cacheFile) {
     graph = std::move(read->graph);
     refusal = read->refusal;
     loaded = read->loaded;
+    started -= read->readMs;  // the time said is the read's, not the wait for it
     read.reset();
   } else {
     loaded = graph.LoadCache(cacheFile, refusal, kCreatureNavigationLayer + 1);
