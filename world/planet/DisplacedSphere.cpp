@@ -132,32 +132,27 @@ void cDisplacedSphere::AdoptPatches(const cDisplacedSphereParams& params, cTerra
   FindOccluderRadius();
 }
 
-void cDisplacedSphere::FillAllPatchArrays() {
+void cDisplacedSphere::ForEachPatch(const std::function<void(cTerrainPatch&)>& visit) const {
   std::vector<cTerrainPatch*> stack;
   for (cTerrainPatch* root : mRoots)
     if (root) stack.push_back(root);
   while (!stack.empty()) {
     cTerrainPatch* patch = stack.back();
     stack.pop_back();
-    FillPatchArrays(*patch);
+    visit(*patch);
     for (cTerrainPatch* child : patch->children)
       if (child) stack.push_back(child);
   }
 }
+
+void cDisplacedSphere::FillAllPatchArrays() { ForEachPatch(FillPatchArrays); }
 
 void cDisplacedSphere::FindOccluderRadius() {
   // Every patch's ground, at any level, lies outside this ball, so whatever
   // patches are chosen the drawn ground closes around it and hides what it
   // hides. A little below, for rounding.
   mOccluderRadius = std::numeric_limits<float>::max();
-  std::vector<const cTerrainPatch*> stack(mRoots, mRoots + 6);
-  while (!stack.empty()) {
-    const cTerrainPatch* patch = stack.back();
-    stack.pop_back();
-    mOccluderRadius = std::min(mOccluderRadius, patch->groundInnerRadius);
-    for (const cTerrainPatch* child : patch->children)
-      if (child) stack.push_back(child);
-  }
+  ForEachPatch([this](const cTerrainPatch& patch) { mOccluderRadius = std::min(mOccluderRadius, patch.groundInnerRadius); });
   mOccluderRadius *= 0.999f;
 }
 
@@ -493,16 +488,7 @@ size_t cDisplacedSphere::CountDrawnTriangles() const {
 
 size_t cDisplacedSphere::LargestPatchVertexCount() const {
   size_t largest = 0;
-  std::vector<const cTerrainPatch*> stack;
-  for (const cTerrainPatch* root : mRoots)
-    if (root) stack.push_back(root);
-  while (!stack.empty()) {
-    const cTerrainPatch* p = stack.back();
-    stack.pop_back();
-    largest = std::max(largest, p->VertexCount());
-    for (const cTerrainPatch* child : p->children)
-      if (child) stack.push_back(child);
-  }
+  ForEachPatch([&largest](const cTerrainPatch& patch) { largest = std::max(largest, patch.VertexCount()); });
   return largest;
 }
 

@@ -122,6 +122,7 @@ class cDisplacedSphere {
   void MatchLevelsAcrossFaceEdges(const Ru::Math::Vector3& view, const float combined[16]);
   void ForEachFace(const std::function<void(uint32_t)>& work);
   void FindOccluderRadius();
+  void ForEachPatch(const std::function<void(cTerrainPatch&)>& visit) const;  // every patch of every face, any order
   void Visit(cTerrainPatch* patch, const Ru::Math::Vector3& view, const float combined[16], float threshold,
              std::vector<cTerrainPatch*>& list);
   // Neither this patch nor any below it could touch a pixel: wholly behind the

@@ -110,7 +110,6 @@ void cPlanetModel::CreateGridTexture() {
 }
 
 void cPlanetModel::StartReadingTerrain(const std::string& terrainFile, const std::string& meshCacheFile) {
-  mTerrainRead.reset();
   mTerrainRead = std::make_unique<sTerrainRead>();
   sTerrainRead* read = mTerrainRead.get();
   read->terrainFile = terrainFile;

@@ -108,8 +108,8 @@ bool IndicesWithin(const uint8_t* indices, size_t count, uint32_t vertexCount) {
 // One patch and its subtree, where Init's BuildPatch puts them: the face, place
 // and level must be the ones that build gives. Its arrays are checked where
 // they stand and left there, for FillPatchArrays.
-bool DecodePatch(cCacheBytes& in, const std::shared_ptr<const std::vector<uint8_t>>& bytes, size_t payloadAt,
-                 cTerrainPatch& patch, uint32_t face, uint32_t X, uint32_t Y, uint32_t level, std::string& why) {
+bool DecodePatch(cCacheBytes& in, const std::shared_ptr<const std::vector<uint8_t>>& bytes, cTerrainPatch& patch,
+                 uint32_t face, uint32_t X, uint32_t Y, uint32_t level, std::string& why) {
   uint32_t head[4];
   if (!in.Copy(head, sizeof head)) return Refuse(why, "it ends inside a patch");
   if (head[0] != face || head[1] != X || head[2] != Y || head[3] != level)
@@ -132,7 +132,7 @@ bool DecodePatch(cCacheBytes& in, const std::shared_ptr<const std::vector<uint8_
   if (!IndicesWithin(in.Here() + size_t{vertexCount} * 24, indexCount, vertexCount))
     return Refuse(why, "an index lies beyond its patch");
   patch.cachedBytes = bytes;
-  patch.cachedAt = payloadAt + in.At();
+  patch.cachedAt = in.At();
   patch.cachedVertexCount = vertexCount;
   patch.cachedIndexCount = indexCount;
   in.Skip(static_cast<size_t>(arrays));
@@ -140,7 +140,7 @@ bool DecodePatch(cCacheBytes& in, const std::shared_ptr<const std::vector<uint8_
   for (uint32_t i = 0; i < 4; ++i) {
     patch.children[i] = new cTerrainPatch();
     const uint32_t childX = 2 * X - 1 + (i == 1 || i == 2), childY = 2 * Y - 1 + (i == 2 || i == 3);
-    if (!DecodePatch(in, bytes, payloadAt, *patch.children[i], face, childX, childY, level - 1, why)) return false;
+    if (!DecodePatch(in, bytes, *patch.children[i], face, childX, childY, level - 1, why)) return false;
   }
   return true;
 }
@@ -253,12 +253,13 @@ bool DecodeTerrainMeshCache(const std::shared_ptr<const std::vector<uint8_t>>& b
                   std::to_string(header.payloadBytes + kTerrainMeshCacheHeaderBytes));
   const uint8_t* payload = data + kTerrainMeshCacheHeaderBytes;
   if (ChecksumBytes(payload, header.payloadBytes) != header.checksum) return Refuse(why, "its checksum does not match");
-  cCacheBytes in(payload, header.payloadBytes);
+  cCacheBytes in(data, size);  // read from the payload on, each patch's place counted from the file's start
+  in.Skip(kTerrainMeshCacheHeaderBytes);
   std::unique_ptr<cTerrainPatch> trees[6];
   const uint32_t top = params.levelCount == 0 ? 0 : params.levelCount - 1u;
   for (uint32_t face = 0; face < 6; ++face) {
     trees[face] = std::make_unique<cTerrainPatch>();
-    if (!DecodePatch(in, bytes, kTerrainMeshCacheHeaderBytes, *trees[face], face, 1, 1, top, why)) return false;
+    if (!DecodePatch(in, bytes, *trees[face], face, 1, 1, top, why)) return false;
   }
   if (in.Remaining() != 0) return Refuse(why, "it holds more than its patches");
   for (int face = 0; face < 6; ++face) roots[face] = trees[face].release();
