@@ -2,8 +2,6 @@
 
 #include <GL/freeglut.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -299,7 +297,7 @@ void OnDisplay() {
   static const bool exitAfterFirstFrame = getenv("QUORVEL_EXIT_AFTER_FIRST_FRAME") != nullptr;
   if (exitAfterFirstFrame) {
     glFinish();
-    _exit(0);
+    Sys_EndAtFirstFrame();
   }
   GLUI_GameFrameShown();  // the panels are drawn from now on
   ++gFramesDrawn;

@@ -1,7 +1,11 @@
 // Start-up as a player meets it: the game exec'd in a fresh process (its
 // libraries loaded, its windows opened) until its first frame is swapped,
 // beside a bare GLUT window's first swap exec'd in the same iteration. The
-// game leaves after that frame when QUORVEL_EXIT_AFTER_FIRST_FRAME is set.
+// game leaves after that frame when QUORVEL_EXIT_AFTER_FIRST_FRAME is set;
+// both tell the time and the CPU at that frame through a pipe, so a
+// process's teardown (the game's is the larger) counts in neither. The times
+// to the reaped process are kept beside them (reaped_*), as this benchmark
+// took them before.
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -10,7 +14,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -18,34 +26,54 @@
 namespace {
 
 struct sRun {
-  double wallMs = 0, cpuMs = 0;
+  double wallMs = 0, cpuMs = 0;            // to the first frame, as the process told them
+  double reapedWallMs = 0, reapedCpuMs = 0;  // to the process reaped
   bool ok = false;
   int status = 0;
 };
 
 // Execs `argv` with its output silenced in the source tree (where Data/ is);
-// its wall time from fork to reaped, and its CPU (user and system, every thread).
+// its wall time from fork to the first frame and to reaped, and its CPU (user
+// and system, every thread) at both.
 sRun ExecAndWait(std::vector<const char*> argv) {
   argv.push_back(nullptr);
+  int figures[2];
+  if (pipe(figures) != 0) return sRun{};
+  timespec startedAt{};
+  clock_gettime(CLOCK_MONOTONIC, &startedAt);
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
+    close(figures[0]);
     if (chdir(QV_SOURCE_DIR) != 0) _exit(126);
     setenv("QUORVEL_EXIT_AFTER_FIRST_FRAME", "1", 1);
+    setenv("QUORVEL_FIRST_FRAME_FIGURES_FD", std::to_string(figures[1]).c_str(), 1);
     execv(argv[0], (char* const*)argv.data());
     _exit(127);
   }
+  close(figures[1]);
   sRun run;
   int status = 0;
   rusage usage{};
+  // Read to its end before the wait: the line is written just before the child leaves.
+  std::string told;
+  char chunk[128];
+  for (ssize_t got; child > 0 && (got = read(figures[0], chunk, sizeof chunk)) != 0;)
+    if (got > 0) told.append(chunk, (size_t)got);
+    else if (errno != EINTR) break;
+  close(figures[0]);
   if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
-  run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  run.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-              (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  run.reapedWallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  run.reapedCpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+  long long frameUs = 0, cpuUs = 0;
+  const bool toldFigures = sscanf(told.c_str(), "%lld %lld", &frameUs, &cpuUs) == 2;
+  run.wallMs = (double)(frameUs - (startedAt.tv_sec * 1000000LL + startedAt.tv_nsec / 1000)) / 1e3;
+  run.cpuMs = (double)cpuUs / 1e3;
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && toldFigures;
   run.status = status;
   return run;
 }
@@ -72,7 +100,8 @@ const char* const kModes[] = {"-tribemode", "-citymode", "-civmode"};
 void BM_StartupFromExec(benchmark::State& state) {
   const char* mode = kModes[state.range(0)];
   const bool noCache = state.range(1) != 0;
-  double gameWall = 0, gameCpu = 0, bareWall = 0, bareCpu = 0;
+  double gameWall = 0, gameCpu = 0, bareWall = 0, bareCpu = 0, gameReaped = 0, gameReapedCpu = 0, bareReaped = 0,
+         bareReapedCpu = 0;
   if (!HoldTheDisplay()) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
@@ -83,12 +112,14 @@ void BM_StartupFromExec(benchmark::State& state) {
     const sRun game = ExecAndWait({QV_GAME, "-noautopause", mode});
     if (!bare.ok || !game.ok) {
       const std::string why = "a start ended with wait status " + std::to_string(bare.ok ? game.status : bare.status) +
-                              (bare.ok ? " (the game)" : " (the bare window)");
+                              (bare.ok ? " (the game)" : " (the bare window)") + ", or told no figures";
       state.SkipWithError(why.c_str());
       return;
     }
     state.SetIterationTime(game.wallMs / 1e3);
     gameWall += game.wallMs, gameCpu += game.cpuMs, bareWall += bare.wallMs, bareCpu += bare.cpuMs;
+    gameReaped += game.reapedWallMs, gameReapedCpu += game.reapedCpuMs;
+    bareReaped += bare.reapedWallMs, bareReapedCpu += bare.reapedCpuMs;
   }
   const double n = (double)state.iterations();
   state.counters["cpu_ms"] = gameCpu / n;
@@ -96,6 +127,8 @@ void BM_StartupFromExec(benchmark::State& state) {
   state.counters["bare_cpu_ms"] = bareCpu / n;
   state.counters["wall_x"] = gameWall / bareWall;
   state.counters["cpu_x"] = gameCpu / bareCpu;
+  state.counters["reaped_wall_x"] = gameReaped / bareReaped;
+  state.counters["reaped_cpu_x"] = gameReapedCpu / bareReapedCpu;
   state.SetLabel(std::string(mode + 1) + (noCache ? ", no cache" : ""));
 }
 BENCHMARK(BM_StartupFromExec)
