@@ -18,7 +18,6 @@ static_assert(sizeof(Ru::Math::Vector3) == 12, "positions and normals are copied
 namespace {
 
 constexpr char kMagic[4] = {'Q', 'V', 'T', 'M'};
-constexpr size_t kPatchFixedBytes = 4 * 4 + 4 + 18 * 4 + 4 + 2 * 4;
 
 uint64_t RotateLeft(uint64_t v, int bits) { return (v << bits) | (v >> (64 - bits)); }
 
