@@ -58,10 +58,11 @@ sRun ExecAndWait(std::vector<const char*> argv) {
   sRun run;
   int status = 0;
   rusage usage{};
-  // Read to its end before the wait: the line is written just before the child leaves.
+  // The line, written just before the child leaves; up to its end only, so
+  // that a process the child left behind, holding the pipe, holds nothing up.
   std::string told;
   char chunk[128];
-  for (ssize_t got; child > 0 && (got = read(figures[0], chunk, sizeof chunk)) != 0;)
+  for (ssize_t got; child > 0 && told.find('\n') == std::string::npos && (got = read(figures[0], chunk, sizeof chunk)) != 0;)
     if (got > 0) told.append(chunk, (size_t)got);
     else if (errno != EINTR) break;
   close(figures[0]);
