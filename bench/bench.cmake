@@ -45,9 +45,12 @@ endif()
 if(benchmark_FOUND)
   add_executable(quorvel_bare_window ${CMAKE_SOURCE_DIR}/bench/startup/BareGlutWindow.cpp)
   target_link_libraries(quorvel_bare_window PRIVATE GLUT::GLUT OpenGL::GL)
+  # Both read the first frame's figures as the game writes them (platform/FirstFrameFigures.h, header-only).
+  target_include_directories(quorvel_bare_window PRIVATE ${CMAKE_SOURCE_DIR})
   add_executable(quorvel_startup_bench ${CMAKE_SOURCE_DIR}/bench/startup/StartupFromExecBench.cpp)
   target_compile_definitions(quorvel_startup_bench PRIVATE QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QV_GAME="$<TARGET_FILE:quorvel>" QV_BARE_WINDOW="$<TARGET_FILE:quorvel_bare_window>")
+  target_include_directories(quorvel_startup_bench PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(quorvel_startup_bench PRIVATE benchmark::benchmark X11)
   add_dependencies(quorvel_startup_bench quorvel quorvel_bare_window)
 endif()

@@ -8,15 +8,14 @@
 #include <setjmp.h>
 #include <signal.h>
 #include <string.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <ucontext.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "platform/FirstFrameFigures.h"
 #include "platform/Sys.h"
 
 namespace {
@@ -216,18 +215,7 @@ void Sys_ExitImmediately(int status) { _exit(status); }
 void Sys_EndAtFirstFrame() {
   // Taken here rather than from the reaped process: tearing down its memory
   // is no part of the start, and the bare window it is set beside has little.
-  if (const char* fd = getenv("QUORVEL_FIRST_FRAME_FIGURES_FD")) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const long long cpuUs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
-                            usage.ru_stime.tv_usec;
-    char line[64];
-    const int length = snprintf(line, sizeof line, "%lld %lld\n", now.tv_sec * 1000000LL + now.tv_nsec / 1000, cpuUs);
-    if (write(atoi(fd), line, (size_t)length) < 0) _exit(1);
-  }
-  _exit(0);
+  _exit(WriteFirstFrameFigures() ? 0 : 1);
 }
 
 void Sys_CrashLocalTime(int& year, int& month, int& day, int& hour, int& minute, int& second) {

@@ -14,14 +14,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <time.h>
-
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/FirstFrameFigures.h"
 
 namespace {
 
@@ -39,9 +37,7 @@ sRun ExecAndWait(std::vector<const char*> argv) {
   argv.push_back(nullptr);
   int figures[2];
   if (pipe(figures) != 0) return sRun{};
-  timespec startedAt{};
-  clock_gettime(CLOCK_MONOTONIC, &startedAt);
-  const auto start = std::chrono::steady_clock::now();
+  const long long startUs = FirstFrameMonotonicUs();
   const pid_t child = fork();
   if (child == 0) {
     const int null = open("/dev/null", O_WRONLY);
@@ -67,12 +63,12 @@ sRun ExecAndWait(std::vector<const char*> argv) {
     else if (errno != EINTR) break;
   close(figures[0]);
   if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
-  run.reapedWallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  run.reapedWallMs = (double)(FirstFrameMonotonicUs() - startUs) / 1e3;
   run.reapedCpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
   long long frameUs = 0, cpuUs = 0;
-  const bool toldFigures = sscanf(told.c_str(), "%lld %lld", &frameUs, &cpuUs) == 2;
-  run.wallMs = (double)(frameUs - (startedAt.tv_sec * 1000000LL + startedAt.tv_nsec / 1000)) / 1e3;
+  const bool toldFigures = ReadFirstFrameFigures(told.c_str(), frameUs, cpuUs);
+  run.wallMs = (double)(frameUs - startUs) / 1e3;
   run.cpuMs = (double)cpuUs / 1e3;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && toldFigures;
   run.status = status;

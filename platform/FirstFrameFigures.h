@@ -1,0 +1,37 @@
+// The start-up benchmark's line: a process's monotonic time and its CPU so
+// far (every thread, user and system), in microseconds, written at its first
+// frame to the descriptor QUORVEL_FIRST_FRAME_FIGURES_FD names. Header-only
+// and libc-only, so that the bare GLUT window the game is measured beside
+// writes it the same way without linking the game.
+#pragma once
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+inline long long FirstFrameMonotonicUs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000000LL + now.tv_nsec / 1000;
+}
+
+// False only when the descriptor was named and could not be written.
+inline bool WriteFirstFrameFigures() {
+  const char* fd = getenv("QUORVEL_FIRST_FRAME_FIGURES_FD");
+  if (!fd) return true;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const long long cpuUs =
+      (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+  char line[64];
+  const int length = snprintf(line, sizeof line, "%lld %lld\n", FirstFrameMonotonicUs(), cpuUs);
+  return write(atoi(fd), line, (size_t)length) == length;
+}
+
+// The line as the benchmark reads it back.
+inline bool ReadFirstFrameFigures(const char* line, long long& atUs, long long& cpuUs) {
+  return sscanf(line, "%lld %lld", &atUs, &cpuUs) == 2;
+}
