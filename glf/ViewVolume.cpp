@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-cViewVolume::cViewVolume(const float modelView[16], const float projection[16]) {
-  float clip[16];  // projection x model-view
+void ClipMatrixOf(const float modelView[16], const float projection[16], float clip[16]) {
   for (int c = 0; c < 4; ++c)
     for (int r = 0; r < 4; ++r) {
       float sum = 0.0f;
       for (int k = 0; k < 4; ++k) sum += projection[4 * k + r] * modelView[4 * c + k];
       clip[4 * c + r] = sum;
     }
+}
+
+cViewVolume::cViewVolume(const float modelView[16], const float projection[16]) {
+  float clip[16];
+  ClipMatrixOf(modelView, projection, clip);
   // Each plane is the fourth row of the matrix plus or minus one of the first three.
   for (int plane = 0; plane < 6; ++plane) {
     const int k = plane / 2;

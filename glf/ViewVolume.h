@@ -3,6 +3,9 @@
 
 #include "math/Types.h"
 
+// Projection times model-view (OpenGL order): a point's clip coordinates.
+void ClipMatrixOf(const float modelView[16], const float projection[16], float clip[16]);
+
 class cViewVolume {
  public:
   // From the model-view and projection matrices (OpenGL order) the objects are drawn under.

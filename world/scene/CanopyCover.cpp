@@ -5,16 +5,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "glf/ViewVolume.h"
+#include "math/Vector.h"
 #include "world/scene/SceneManager.h"
 
+using Ru::Math::CrossProduct;
 using Ru::Math::Vector3;
+using Ru::Math::Vector3Dot;
+using Ru::Math::Vector3Sub;
 
 namespace {
-Vector3 Minus(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 Cross(const Vector3& a, const Vector3& b) {
-  return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 constexpr float kMarginPixels = 1.0f;  // kept from every outline, against the rasteriser's rounding
 // A cell's index along a side of `cells`, from a pixel however far out (-1 or `cells` past the ends).
 int CellOf(float pixel, int cells) {
@@ -44,12 +44,7 @@ bool cCanopyCover::Begin(const float modelView[16], const float projection[16], 
   if (!(mNear > 0.0f && far > mNear)) return false;
   // Window depth goes as 1/w: one step of it spans w^2 (1/near - 1/far) / 2^bits of eye distance.
   mDepthStep = (1.0f / mNear - 1.0f / far) / std::ldexp(1.0f, std::min(depthBits, 32));
-  for (int column = 0; column < 4; ++column)
-    for (int row = 0; row < 4; ++row) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += projection[k * 4 + row] * modelView[column * 4 + k];
-      mClip[column * 4 + row] = sum;
-    }
+  ClipMatrixOf(modelView, projection, mClip);
   for (int i = 0; i < 4; ++i) mViewport[i] = (float)viewport[i];
   mEye = EyeOfView(modelView);
   mColumns = (viewport[2] + kCellPixels - 1) / kCellPixels;
@@ -81,8 +76,8 @@ void cCanopyCover::AddCanopy(const Vector3& apex, const Vector3 rim[4]) {
   }
   // Seen from the apex's side of the rim, every line of sight into the cone
   // crosses a side from outside, the side drawn with culling on or off.
-  const Vector3 rimNormal = Cross(Minus(rim[1], rim[0]), Minus(rim[3], rim[0]));
-  const float apexSide = Dot(rimNormal, Minus(apex, rim[0])), eyeSide = Dot(rimNormal, Minus(mEye, rim[0]));
+  const Vector3 rimNormal = CrossProduct(Vector3Sub(rim[1], rim[0]), Vector3Sub(rim[3], rim[0]));
+  const float apexSide = Vector3Dot(rimNormal, Vector3Sub(apex, rim[0])), eyeSide = Vector3Dot(rimNormal, Vector3Sub(mEye, rim[0]));
   if (!(apexSide * eyeSide > 0.0f)) return;
   const Vector3 middle{(apex.x + rim[0].x + rim[1].x + rim[2].x + rim[3].x) / 5.0f,
                        (apex.y + rim[0].y + rim[1].y + rim[2].y + rim[3].y) / 5.0f,
@@ -96,9 +91,9 @@ void cCanopyCover::AddCanopy(const Vector3& apex, const Vector3 rim[4]) {
   int facing = 0;
   bool planesKnown = true;
   for (int i = 0; i < 4; ++i) {
-    const Vector3 outer = Cross(Minus(rim[i], apex), Minus(rim[(i + 1) % 4], apex));
-    if (!(Dot(outer, Minus(rim[i], middle)) > 0.0f)) return;  // a mirrored cone: its outer sides are culled
-    if (!(Dot(outer, Minus(mEye, apex)) > 0.0f)) continue;
+    const Vector3 outer = CrossProduct(Vector3Sub(rim[i], apex), Vector3Sub(rim[(i + 1) % 4], apex));
+    if (!(Vector3Dot(outer, Vector3Sub(rim[i], middle)) > 0.0f)) return;  // a mirrored cone: its outer sides are culled
+    if (!(Vector3Dot(outer, Vector3Sub(mEye, apex)) > 0.0f)) continue;
     const cPoint& p0 = points[0];
     const cPoint& p1 = points[1 + i];
     const cPoint& p2 = points[1 + (i + 1) % 4];

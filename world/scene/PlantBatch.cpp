@@ -11,9 +11,14 @@
 #include "glf/PreparedGeometry.h"
 #include "glf/ViewVolume.h"
 #include "math/Scalar.h"
+#include "math/Vector.h"
 #include "world/scene/SceneManager.h"
 
+using Ru::Math::CrossProduct;
 using Ru::Math::Vector3;
+using Ru::Math::Vector3Dot;
+using Ru::Math::Vector3Equal;
+using Ru::Math::Vector3Sub;
 
 namespace {
 Vector3 Place(const Ru::Math::Matrix4& m, const Vector3& v) {
@@ -25,12 +30,6 @@ Vector3 Turn(const Ru::Math::Matrix4& m, const Vector3& n) {
   return Vector3{m.m[0] * n.x + m.m[4] * n.y + m.m[8] * n.z, m.m[1] * n.x + m.m[5] * n.y + m.m[9] * n.z,
                  m.m[2] * n.x + m.m[6] * n.y + m.m[10] * n.z};
 }
-Vector3 Minus(const Vector3& a, const Vector3& b) { return Vector3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 Cross(const Vector3& a, const Vector3& b) {
-  return Vector3{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-bool SamePoint(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 bool SamePlants(const std::vector<cPlantInstance>& a, const std::vector<cPlantInstance>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
 }
@@ -114,15 +113,15 @@ void cPlantBatches::SetModel(const std::vector<Vector3>& tree, const std::vector
   // second corner with the one before's third; the ring flat and convex.
   mHasCanopy = mTree.size() >= 12;
   for (int i = 0; i < 4 && mHasCanopy; ++i)
-    mHasCanopy = SamePoint(mTree[3 * i], mTree[0]) && SamePoint(mTree[3 * i + 2], mTree[3 * ((i + 1) % 4) + 1]);
+    mHasCanopy = Vector3Equal(mTree[3 * i], mTree[0]) && Vector3Equal(mTree[3 * i + 2], mTree[3 * ((i + 1) % 4) + 1]);
   if (mHasCanopy) {
     mCanopyApex = mTree[0];
     for (int i = 0; i < 4; ++i) mCanopyRim[i] = mTree[3 * i + 1];
-    const Vector3 normal = Cross(Minus(mCanopyRim[1], mCanopyRim[0]), Minus(mCanopyRim[2], mCanopyRim[0]));
-    mHasCanopy = Dot(normal, Minus(mCanopyRim[3], mCanopyRim[0])) == 0.0f && Dot(normal, Minus(mCanopyApex, mCanopyRim[0])) != 0.0f;
+    const Vector3 normal = CrossProduct(Vector3Sub(mCanopyRim[1], mCanopyRim[0]), Vector3Sub(mCanopyRim[2], mCanopyRim[0]));
+    mHasCanopy = Vector3Dot(normal, Vector3Sub(mCanopyRim[3], mCanopyRim[0])) == 0.0f && Vector3Dot(normal, Vector3Sub(mCanopyApex, mCanopyRim[0])) != 0.0f;
     for (int i = 0; i < 4 && mHasCanopy; ++i) {
-      const Vector3 turn = Cross(Minus(mCanopyRim[(i + 1) % 4], mCanopyRim[i]), Minus(mCanopyRim[(i + 2) % 4], mCanopyRim[(i + 1) % 4]));
-      mHasCanopy = Dot(turn, normal) > 0.0f;
+      const Vector3 turn = CrossProduct(Vector3Sub(mCanopyRim[(i + 1) % 4], mCanopyRim[i]), Vector3Sub(mCanopyRim[(i + 2) % 4], mCanopyRim[(i + 1) % 4]));
+      mHasCanopy = Vector3Dot(turn, normal) > 0.0f;
     }
   }
   mGroups.clear();
