@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "app/FrameLoop.h"
+#include "glf/StillLayer.h"
 
 inline double ClockMs(clockid_t clock) {
   timespec t;
@@ -82,10 +83,14 @@ template <class DrawAtRest, class EachFrame>
 sFrameLoopFigures MeasureFrames(eFrameWay way, double measureMs, DrawAtRest drawAtRest, EachFrame eachFrame) {
   GLuint list = 0;
   if (way == eFrameWay::kReplayed) {
+    // Recorded whole: a copy of kept pixels is no geometry, and a list does not hold it.
+    const bool keeping = GetStillLayer().IsEnabled();
+    GetStillLayer().SetEnabled(false);
     list = glGenLists(1);
     glNewList(list, GL_COMPILE);
     RenderFrame();
     glEndList();
+    GetStillLayer().SetEnabled(keeping);
   }
   sFrameLoopFigures figures;
   double update = 0, cpu = 0;

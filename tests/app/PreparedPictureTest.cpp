@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "app/AppGlobals.h"
@@ -18,9 +19,12 @@
 #include "app/GameClock.h"
 #include "camera/Camera.h"
 #include "glf/PreparedGeometry.h"
+#include "glf/StillLayer.h"
 #include "tests/support/CameraPicture.h"
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/StartedProgram.h"
+#include "world/planet/PlanetModel.h"
+#include "world/scene/PlantShape.h"
 
 namespace {
 
@@ -99,4 +103,67 @@ TEST(PreparedPicture, TribeStartViewMatchesTheGluSphereFrame) {
 
 TEST(PreparedPicture, DefaultStartViewMatchesTheGluSphereFrame) {
   RunIsolated([] { ExpectSamePictureBothWays({"-noautopause"}); });
+}
+
+// The planet and its plants are kept between frames and given back while
+// nothing they are drawn by changes. Each row changes one such thing, as the
+// player or the game would: the next frame draws them again, and comes out
+// pixel for pixel as a frame drawn with nothing kept. The first row changes
+// nothing, and is given back.
+TEST(PreparedPicture, StillPartIsGivenBackOnlyWhileNothingItDrawsChanged) {
+  RunIsolated([] {
+    [[maybe_unused]] cIgnoreDriverAllocations driver;
+    Sys_SetCalendarForTest(&FixedCalendar);
+    cStartedProgram program({"-noautopause", "-tribemode"});
+    ASSERT_EQ(program.startResult, 0);
+    for (int i = 0; i < 3; ++i) program.Frame(16);
+    gPaused = 1;  // nothing that moves moves
+    ApplyPause();
+    const cCameraState camera = GetCameraState();
+    cStillLayer& still = GetStillLayer();
+    cPlanetModel& planet = GetPlanetModel();
+    const float* anchor = GetCameraAnchor();
+    const Ru::Math::Vector3 near{anchor[0], anchor[1], anchor[2]};
+    cGamePlant* plant = planet.FindNearestPlant(near);
+    ASSERT_NE(plant, nullptr);
+    const float food = plant->GetFoodValue();
+    const int32_t lights = gLightsOn, wireframe = gWireframe;
+    const uint32_t grid = gPlanetGridFlag;
+    cGamePlant* grown = nullptr;
+    const struct {
+      const char* change;
+      std::function<void()> make, undo;
+    } rows[] = {
+        {"nothing", [] {}, [] {}},
+        {"the camera turned", [] { GetCameraState().currentYaw += 0.05f; }, [] {}},
+        {"Lights On switched", [&] { gLightsOn = !lights; }, [&] { gLightsOn = lights; }},
+        {"Wireframe switched", [&] { gWireframe = !wireframe; }, [&] { gWireframe = wireframe; }},
+        {"the grid switched", [&] { gPlanetGridFlag = !grid; }, [&] { gPlanetGridFlag = grid; }},
+        {"the nearest plant's fruit changed", [&] { plant->SetFoodValue(plant->GetFruitCount() > 0 ? 0.0f : 50.0f); },
+         [&] { plant->SetFoodValue(food); }},
+        {"a plant grown by the camera's anchor", [&] { grown = planet.CreatePlant(near); }, [] {}},
+        {"that plant taken away", [&] { ASSERT_TRUE(grown && planet.RemovePlant(grown)); }, [] {}},
+        {"the plants' shape switched off", [] { GetPlantShape().SetEnabled(false); },
+         [] { GetPlantShape().SetEnabled(true); }},
+        {"spheres drawn through GLU", [] { SetPreparedGeometryEnabled(false); },
+         [] { SetPreparedGeometryEnabled(true); }},
+    };
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.change);
+      DrawFrom(camera, true);
+      DrawFrom(camera, true);  // the same twice: kept
+      ASSERT_TRUE(still.HoldsPicture());
+      GetCameraState() = camera;
+      row.make();
+      const cCameraState view = GetCameraState();
+      const uint64_t restored = still.RestoredFrames();
+      const cFrame picture = DrawFrom(view, IsPreparedGeometryEnabled());
+      EXPECT_EQ(still.RestoredFrames() > restored, &row == &rows[0]);
+      still.SetEnabled(false);
+      const cFrame drawn = DrawFrom(view, IsPreparedGeometryEnabled());
+      still.SetEnabled(true);
+      EXPECT_EQ(DifferingPixels(picture, drawn), 0);
+      row.undo();
+    }
+  });
 }

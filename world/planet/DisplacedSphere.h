@@ -105,6 +105,7 @@ class cDisplacedSphere {
   // Off, every triangle of a drawn patch is handed to GL, also the runs of
   // them wholly outside the view (the reference the same picture is drawn against).
   void SetOutOfViewRunTrim(bool on) { mTrimRuns = on; }
+  bool GetOutOfViewRunTrim() const { return mTrimRuns; }
   size_t GetLastHandedTriangles() const { return mLastHanded; }  // by the last Draw
   // Radius of the ball that every drawn ground triangle lies outside of,
   // whatever patches are chosen: what hides a patch from the eye.

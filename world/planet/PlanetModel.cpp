@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "camera/Camera.h"
+#include "glf/StillLayer.h"
 #include "math/Quaternion.h"
 #include "math/Vector.h"
 #include "platform/Sys.h"
@@ -164,6 +165,7 @@ void cPlanetModel::SetHeightMap(std::unique_ptr<nKoPlanet::cCubeMap<float>> map)
 void cPlanetModel::BuildTerrainMesh() {
   mParams = TerrainSphereParams(mHeightMap.get());
   mSphere = std::make_unique<nKoPlanet::cDisplacedSphere>();
+  ++mSphereVersion;
   Sys_Write(SysStream::Out, "Building Terrain", 16);
   mSphere->Init(mParams);
   Sys_Write(SysStream::Out, "\n\n", 2);
@@ -171,6 +173,7 @@ void cPlanetModel::BuildTerrainMesh() {
 
 void cPlanetModel::AdoptTerrainMesh(nKoPlanet::cTerrainPatch* const roots[6]) {
   mSphere = std::make_unique<nKoPlanet::cDisplacedSphere>();
+  ++mSphereVersion;
   mSphere->AdoptPatches(mParams, roots);
   // The same output as a build: its title and a dot per patch.
   const std::string dots(6 * nKoPlanet::PatchesPerFace(mParams.levelCount), '.');
@@ -218,12 +221,41 @@ void cPlanetModel::Initialize(bool readTerrain) {
 }
 
 void cPlanetModel::Draw() {
+  PrepareDraw();
+  DrawSurface();
+}
+
+void cPlanetModel::PrepareDraw() {
   UpdatePlants();
   if (!mSphere) return;
   float projection[16], modelView[16];
   GetCameraViewMatrix(projection);
   ApplyCameraView(modelView);
   mSphere->UpdateLevelOfDetail(modelView, projection, 5.0f);
+}
+
+void cPlanetModel::AppendDrawKey(std::vector<uint8_t>& key) const {
+  const nKoPlanet::cDisplacedSphere* sphere = mSphere.get();
+  AppendStillKey(key, sphere);
+  AppendStillKey(key, mSphereVersion);
+  AppendStillKey(key, mHeightsVersion);
+  AppendStillKey(key, gPlanetGridFlag);
+  if (!sphere) return;
+  AppendStillKey(key, sphere->GetOutOfViewRunTrim());
+  // The patches chosen, each by its place in memory and its triangles: a
+  // patch's vertices change only with the heights, counted above.
+  for (uint32_t face = 0; face < 6; ++face) {
+    const std::vector<nKoPlanet::cTerrainPatch*>& list = sphere->GetDrawList(face);
+    AppendStillKey(key, list.size());
+    for (const nKoPlanet::cTerrainPatch* patch : list) {
+      AppendStillKey(key, patch);
+      AppendStillKey(key, patch->IndexCount());
+    }
+  }
+}
+
+void cPlanetModel::DrawSurface() {
+  if (!mSphere) return;
   if (gPlanetGridFlag) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, gGridTexture);

@@ -95,7 +95,13 @@ class cPlanetModel : public Ko::cIGameDataClient, public Ko::cIGameDataSerialize
   // before the sound device opens, and passes false.
   static constexpr const char* kTerrainFile = ".\\Data\\Terrain\\terrain.bin";
   void Initialize(bool readTerrain = true);
-  void Draw();
+  void Draw();  // PrepareDraw, then DrawSurface
+  // The plants grown and shown by the camera, the camera's view loaded and
+  // the patches chosen for it; then the ground drawn. In between, the key of
+  // what the ground will draw (see glf/StillLayer.h).
+  void PrepareDraw();
+  void AppendDrawKey(std::vector<uint8_t>& key) const;
+  void DrawSurface();
   bool IsTerrainPickable() const { return mTerrainPickable; }
   void SetTerrainPickable(bool pickable) { mTerrainPickable = pickable; }
 
@@ -256,6 +262,7 @@ class cPlanetModel : public Ko::cIGameDataClient, public Ko::cIGameDataSerialize
 
   mutable std::atomic<uint64_t> mSurfaceQueries{0};
   uint32_t mHeightsVersion = 0;
+  uint32_t mSphereVersion = 0;  // counts the meshes made: a new one may stand where the last one did
   void CreateGridTexture();
   bool IsBelowRadius(const Vector3& p, float extra) const;
   void IntersectRayBelow(Vector3& out, const Ray& ray, float h) const;

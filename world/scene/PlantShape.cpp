@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "glf/PreparedGeometry.h"
+#include "glf/StillLayer.h"
 #include "math/Geometry.h"
 #include "world/scene/SceneObject.h"
 #include "world/scene/SceneServices.h"
@@ -65,12 +66,24 @@ void cSceneShapePlant::EndDraw() {
   glColor3f(mLastColour.x, mLastColour.y, mLastColour.z);  // as the last plant drawn alone would leave it
 }
 
+namespace {
+int FruitShownOf(cISceneNode* node) {
+  auto* bearer = node ? dynamic_cast<cIFruitBearer*>(node->GetOwner()) : nullptr;
+  return bearer ? std::clamp(bearer->GetFruitCount(), 0, cSceneShapePlant::kMaxFruit) : 0;
+}
+}  // namespace
+
+void cSceneShapePlant::AppendStillKey(cISceneNode* node, std::vector<uint8_t>& key) {
+  if (!node) return;
+  ::AppendStillKey(key, node->GetWorldMatrix());
+  ::AppendStillKey(key, node->GetColour());
+  ::AppendStillKey(key, FruitShownOf(node));
+}
+
 void cSceneShapePlant::Draw(cSceneObject* object) {
   const Vector3 colour = object ? object->GetColour() : Vector3{1.0f, 0.0f, 0.0f};
   const bool wireframe = colour.x != 1.0f;
-  int fruit = 0;
-  if (auto* bearer = object ? dynamic_cast<cIFruitBearer*>(object->GetOwner()) : nullptr)
-    fruit = std::clamp(bearer->GetFruitCount(), 0, kMaxFruit);
+  const int fruit = FruitShownOf(object);
   mLastColour = colour;
   if (mGathering && object && !wireframe) {
     mBatches.Add(cPlantInstance{object->GetWorldMatrix(), colour, fruit});

@@ -23,6 +23,8 @@ class cSceneShapePlant : public tShapeClass<cSceneShapePlant, cSceneShapePolyMod
   void EndDraw() override;
   bool IntersectRay(const Ru::Math::Ray& objectRay, Ru::Math::Vector3& hit) override;
   const char* GetTypeName() override { return "Plant"; }
+  bool DrawsStill() override { return true; }
+  void AppendStillKey(cISceneNode* node, std::vector<uint8_t>& key) override;  // place, colour and fruit
   static const Ru::Math::Vector3& FruitPosition(int i);  // (x, 3.5, z) in object space
   // The plants of the last frame's batch, grouped as drawn (see PlantBatch.h).
   const cPlantBatches::cStats& LastBatchStats() const { return mBatches.LastStats(); }

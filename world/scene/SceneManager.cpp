@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "glf/DrawTally.h"
+#include "glf/StillLayer.h"
 #include "math/Types.h"
 #include "world/scene/Particles.h"
 #include "world/scene/SceneShape.h"
@@ -137,15 +138,55 @@ bool BehindBall(const Ru::Math::Vector3& eye, const Ru::Math::Vector3& p, float 
   return cx * cx + cy * cy + cz * cz < reach * reach;
 }
 
+bool cSceneManager::IsStill(const cShapeEntry& entry) {
+  return entry.shape && entry.shape->DrawsStill() && !entry.shape->GetBatchGroup();
+}
+
 void cSceneManager::Render() {
+  RenderStill();
+  RenderMoving();
+}
+
+void cSceneManager::AppendStillKey(std::vector<uint8_t>& key) {
   CompactAll();
-  mLastCulled = 0;
-  mLastDrawn.clear();
+  for (size_t e = 0; e < mEntries.size(); ++e) {
+    const cShapeEntry& entry = mEntries[e];
+    if (entry.nodes.empty() || !IsStill(entry)) continue;  // a shape with no objects may be gone
+    const bool enabled = entry.shape->IsEnabled();
+    const size_t nodes = entry.nodes.size();
+    ::AppendStillKey(key, e);
+    ::AppendStillKey(key, enabled);
+    ::AppendStillKey(key, nodes);
+    ::AppendStillKey(key, entry.occluderRadius);
+    ::AppendStillKey(key, entry.shape->GetBoundingRadius());
+    ::AppendStillKey(key, entry.shape->GetScale());
+    if (!enabled) continue;
+    for (cISceneNode* node : entry.nodes) entry.shape->AppendStillKey(node, key);
+  }
+}
+
+void cSceneManager::RenderStill() {
+  CompactAll();
+  mStillCulled = 0;
+  mStillDrawn.clear();
+  RenderEntries(true, mStillDrawn, mStillCulled);
+}
+
+void cSceneManager::RenderMoving() {
+  CompactAll();
+  // A frame that gave the still part back keeps the tallies it was drawn with.
+  mLastDrawn = mStillDrawn;
+  mLastCulled = mStillCulled;
+  RenderEntries(false, mLastDrawn, mLastCulled);
+  GetSceneParticleManager().Draw();
+}
+
+void cSceneManager::RenderEntries(bool still, std::map<std::string, cDrawTally>& tallies, uint32_t& culledCount) {
   bool eyeKnown = false;
   Ru::Math::Vector3 eye{};
   mDrawnGroups.clear();
-  auto drawn = [](const cShapeEntry& entry) {
-    return !entry.nodes.empty() && entry.shape && entry.shape->IsEnabled();
+  auto drawn = [still](const cShapeEntry& entry) {
+    return !entry.nodes.empty() && entry.shape && entry.shape->IsEnabled() && IsStill(entry) == still;
   };
   uint64_t unflushed = 0;  // triangles handed over since the renderer last had work to start on
   for (size_t e = 0; e < mEntries.size(); ++e) {
@@ -158,7 +199,7 @@ void cSceneManager::Render() {
       mDrawnGroups.push_back(group);
     }
     cISceneNode* leader = nullptr;
-    cDrawTally& tally = mLastDrawn[mEntries[e].shape->GetTypeName()];
+    cDrawTally& tally = tallies[mEntries[e].shape->GetTypeName()];
     const uint64_t before = tally.triangles;
     cDrawTally* outside = SetGLDrawTally(&tally);
     for (size_t k = e; k < mEntries.size(); ++k) {
@@ -172,7 +213,7 @@ void cSceneManager::Render() {
       const float radius = culled ? entry.shape->GetBoundingRadius() : 0.0f;
       for (cISceneNode* node : entry.nodes) {
         if (culled && BehindBall(eye, node->GetPosition(), radius, entry.occluderRadius)) {
-          ++mLastCulled;
+          ++culledCount;
           continue;
         }
         if (!leader) {
@@ -198,7 +239,6 @@ void cSceneManager::Render() {
       unflushed = 0;
     }
   }
-  GetSceneParticleManager().Draw();
 }
 
 void cSceneManager::Clear() {
@@ -207,6 +247,8 @@ void cSceneManager::Clear() {
       if (node) node->ReleaseSceneRef();
   mEntries.clear();
   mIndex.clear();
+  mStillDrawn.clear();
+  mStillCulled = 0;
 }
 
 cISceneShape* cSceneManager::NthShapeWithObjects(int number) {

@@ -42,7 +42,13 @@ class cSceneManager {
   // Removes the first listing of the object under its current shape; false when not listed.
   // Constant time (amortised): a mode may remove thousands of objects at once.
   bool RemoveObject(cISceneNode* node);
-  void Render();
+  void Render();  // RenderStill, then RenderMoving
+  // The shapes that draw still (see cISceneShape::DrawsStill), then the rest
+  // and the particles; a frame that has the still part given back draws only
+  // the rest. The key: all the still shapes draw by.
+  void RenderStill();
+  void RenderMoving();
+  void AppendStillKey(std::vector<uint8_t>& key);
   uint32_t GetObjectCount() const;
   uint32_t GetObjectCount(cISceneShape* shape) const;  // the listings under one shape
   // Drops a shape that lists no object any more, before its owner frees it, so
@@ -94,6 +100,8 @@ class cSceneManager {
   void Compact(cShapeEntry& entry);
   void CompactAll();
   cISceneShape* NthShapeWithObjects(int number);
+  static bool IsStill(const cShapeEntry& entry);
+  void RenderEntries(bool still, std::map<std::string, cDrawTally>& tallies, uint32_t& culledCount);
 
   // Shapes in the order they were first listed, so drawing order, pick ties and
   // the command's numbering are the same on every run (never pointer order).
@@ -101,8 +109,8 @@ class cSceneManager {
   std::map<cISceneShape*, size_t> mIndex;
   std::vector<const void*> mDrawnGroups;  // shared batches drawn so far this frame (a handful)
   uint64_t mRemovalWork = 0;
-  uint32_t mLastCulled = 0;
-  std::map<std::string, cDrawTally> mLastDrawn;
+  uint32_t mLastCulled = 0, mStillCulled = 0;
+  std::map<std::string, cDrawTally> mLastDrawn, mStillDrawn;  // the frame's; of its still part when last drawn
 };
 
 cSceneManager& GetSceneManager();       // the one scene (built on first use, lives until exit)

@@ -4,9 +4,13 @@
 // each concrete class has one enabled flag for all its instances.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "math/Types.h"
 
 class cSceneObject;
+class cISceneNode;
 
 class cISceneShape {
  public:
@@ -34,6 +38,16 @@ class cISceneShape {
   virtual bool DrawsInKeptGroups(float horizonBall) {
     (void)horizonBall;
     return false;
+  }
+  // True when an object of the shape looks the same while it, its owner's
+  // state the shape reads and the view stand still: such shapes are drawn
+  // with the planet, before the rest, and kept with it between frames (see
+  // glf/StillLayer.h). The shape appends to the key whatever it draws an
+  // object by, beyond the view.
+  virtual bool DrawsStill() { return false; }
+  virtual void AppendStillKey(cISceneNode* node, std::vector<uint8_t>& key) {
+    (void)node;
+    (void)key;
   }
 };
 
