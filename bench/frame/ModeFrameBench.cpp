@@ -3,6 +3,9 @@
 // one run:
 //   - the mode played: the game's own step on the real clock (the input, the
 //     camera, the mode's update), then the frame drawn and swapped;
+//   - the mode played with the camera turning a little every frame, so that
+//     the ground and the plants are drawn anew each time (a still camera has
+//     them given back: see glf/StillLayer.h);
 //   - the same world drawn at rest (the world stopped, the camera still): the
 //     drawing alone;
 //   - that frame's geometry recorded once into one display list and replayed
@@ -28,6 +31,7 @@
 #include "app/GameMode.h"
 #include "app/Startup.h"
 #include "bench/frame/FrameBenchChild.h"
+#include "camera/Camera.h"
 #include "platform/Sys.h"
 #include "world/planet/DisplacedSphere.h"
 #include "world/planet/PlanetModel.h"
@@ -39,7 +43,8 @@ constexpr int kSettleFrames = 30;
 constexpr double kSettleMs = 3000.0;  // past the camera's glide into the mode and the first messages
 constexpr double kMeasureMs = 3000.0;
 
-enum class eModeRow { kPlayed, kDrawnAtRest, kReplayed };
+enum class eModeRow { kPlayed, kTurning, kDrawnAtRest, kReplayed };
+constexpr float kTurnPerFrame = 0.01f;  // radians: a slow turn of the view
 
 struct cModeFrameFigures {
   double frameMs = 0, updateMs = 0, cpuMs = 0;
@@ -62,14 +67,20 @@ bool RunMode(const char* option, eModeRow row, cModeFrameFigures& figures) {
     glFinish();
   }
   for (int i = 0; i < kSettleFrames; ++i) AppPumpFrame();
-  const bool atRest = row != eModeRow::kPlayed;
+  const bool atRest = row == eModeRow::kDrawnAtRest || row == eModeRow::kReplayed;
   if (atRest) {
     gPaused = 1;
     ApplyPause();
   }
-  const eFrameWay way = row == eModeRow::kPlayed ? eFrameWay::kPlayed
+  const eFrameWay way = !atRest ? eFrameWay::kPlayed
                         : row == eModeRow::kReplayed ? eFrameWay::kReplayed : eFrameWay::kAtRest;
-  const sFrameLoopFigures loop = MeasureFrames(way, kMeasureMs, OnDisplay, [] {});
+  const bool turning = row == eModeRow::kTurning;
+  const sFrameLoopFigures loop = MeasureFrames(way, kMeasureMs, OnDisplay, [turning] {
+    if (!turning) return;
+    cCameraState& camera = GetCameraState();
+    camera.targetYaw += kTurnPerFrame;
+    camera.currentYaw += kTurnPerFrame;
+  });
   figures.frameMs = loop.frameMs, figures.updateMs = loop.updateMs, figures.cpuMs = loop.cpuMs;
   figures.width = glutGet(GLUT_WINDOW_WIDTH);
   figures.height = glutGet(GLUT_WINDOW_HEIGHT);
@@ -98,11 +109,15 @@ void RunFrames(benchmark::State& state, const char* option, eModeRow row) {
 }
 
 void BM_ModeFrame_City_Played(benchmark::State& state) { RunFrames(state, "-citymode", eModeRow::kPlayed); }
+void BM_ModeFrame_City_PlayedTurning(benchmark::State& state) { RunFrames(state, "-citymode", eModeRow::kTurning); }
 void BM_ModeFrame_City_DrawnAtRest(benchmark::State& state) { RunFrames(state, "-citymode", eModeRow::kDrawnAtRest); }
 void BM_ModeFrame_City_ReplayedAsOneList(benchmark::State& state) {
   RunFrames(state, "-citymode", eModeRow::kReplayed);
 }
 void BM_ModeFrame_Tribe_Played(benchmark::State& state) { RunFrames(state, "-tribemode", eModeRow::kPlayed); }
+void BM_ModeFrame_Tribe_PlayedTurning(benchmark::State& state) {
+  RunFrames(state, "-tribemode", eModeRow::kTurning);
+}
 void BM_ModeFrame_Tribe_DrawnAtRest(benchmark::State& state) {
   RunFrames(state, "-tribemode", eModeRow::kDrawnAtRest);
 }
@@ -110,9 +125,11 @@ void BM_ModeFrame_Tribe_ReplayedAsOneList(benchmark::State& state) {
   RunFrames(state, "-tribemode", eModeRow::kReplayed);
 }
 BENCHMARK(BM_ModeFrame_City_Played)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModeFrame_City_PlayedTurning)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModeFrame_City_DrawnAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModeFrame_City_ReplayedAsOneList)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModeFrame_Tribe_Played)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModeFrame_Tribe_PlayedTurning)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModeFrame_Tribe_DrawnAtRest)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModeFrame_Tribe_ReplayedAsOneList)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
