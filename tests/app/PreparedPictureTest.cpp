@@ -18,6 +18,7 @@
 #include "app/FrameLoop.h"
 #include "app/GameClock.h"
 #include "camera/Camera.h"
+#include "glf/Overlay2D.h"
 #include "glf/PreparedGeometry.h"
 #include "glf/StillLayer.h"
 #include "tests/support/CameraPicture.h"
@@ -71,6 +72,20 @@ void ExpectWithinRounding(const cFrame& reference, const cFrame& picture) {
 }
 
 uint32_t FixedCalendar() { return 1700000000u; }
+
+// Asks the X server for the game window's new size and pumps its events until
+// the game has taken it (it draws at the size it was told).
+bool ResizeGameWindow(int width, int height) {
+  glutSetWindow(gMainWindow);
+  glutReshapeWindow(width, height);
+  int now[2] = {0, 0};
+  for (int pump = 0; pump < 100000 && (now[0] != width || now[1] != height); ++pump) {
+    glutMainLoopEvent();
+    glutSetWindow(gMainWindow);
+    GetGLWindowSize(&now[0], &now[1]);
+  }
+  return now[0] == width && now[1] == height;
+}
 
 void ExpectSamePictureBothWays(std::vector<std::string> options) {
   [[maybe_unused]] cIgnoreDriverAllocations driver;
@@ -130,6 +145,8 @@ TEST(PreparedPicture, StillPartIsGivenBackOnlyWhileNothingItDrawsChanged) {
     const int32_t lights = gLightsOn, wireframe = gWireframe;
     const uint32_t grid = gPlanetGridFlag;
     cGamePlant* grown = nullptr;
+    int width = 0, height = 0;
+    GetGLWindowSize(&width, &height);
     const struct {
       const char* change;
       std::function<void()> make, undo;
@@ -147,6 +164,8 @@ TEST(PreparedPicture, StillPartIsGivenBackOnlyWhileNothingItDrawsChanged) {
          [] { GetPlantShape().SetEnabled(true); }},
         {"spheres drawn through GLU", [] { SetPreparedGeometryEnabled(false); },
          [] { SetPreparedGeometryEnabled(true); }},
+        {"the window made narrower", [&] { ASSERT_TRUE(ResizeGameWindow(width * 3 / 4, height)); },
+         [&] { ASSERT_TRUE(ResizeGameWindow(width, height)); }},
     };
     for (const auto& row : rows) {
       SCOPED_TRACE(row.change);
