@@ -10,7 +10,8 @@
 // for bit the pixels the drawing would make: the copy is exact.
 //
 // Where the driver has no framebuffer objects or blits, the window has
-// multisampling, or a copy is refused, the still part is simply drawn.
+// multisampling or other than 8 bits a colour channel, or a copy is refused,
+// the still part is simply drawn.
 #pragma once
 
 #include <cstddef>
