@@ -3,7 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstring>
+#include <initializer_list>
 
 #include "glf/DebugWindow.h"
 #include "glf/GLExtensions.h"
@@ -80,27 +80,28 @@ void AppendGLDrawStateKey(std::vector<uint8_t>& key) {
                      GL_POLYGON_OFFSET_LINE, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_POLYGON_STIPPLE, GL_SCISSOR_TEST,
                      GL_STENCIL_TEST, GL_DITHER, GL_COLOR_LOGIC_OP, GL_CLIP_PLANE0, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T})
     AppendStillKey(key, glIsEnabled(cap));
+  // A light's or a face's values, four floats a name (those that have fewer leave the rest 0).
+  auto parameters = [&key](void (*get)(GLenum, GLenum, GLfloat*), GLenum which, std::initializer_list<GLenum> names) {
+    for (GLenum name : names) {
+      GLfloat values[4] = {};
+      get(which, name, values);
+      AppendStillKey(key, values);
+    }
+  };
   for (GLenum light = GL_LIGHT0; light < GL_LIGHT0 + 8; ++light) {
     const GLboolean on = glIsEnabled(light);
     AppendStillKey(key, on);
-    if (!on) continue;
-    for (GLenum name : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_POSITION, GL_SPOT_DIRECTION, GL_SPOT_EXPONENT,
-                        GL_SPOT_CUTOFF, GL_CONSTANT_ATTENUATION, GL_LINEAR_ATTENUATION, GL_QUADRATIC_ATTENUATION}) {
-      GLfloat values[4] = {};
-      glGetLightfv(light, name, values);
-      AppendStillKey(key, values);
-    }
+    if (on)
+      parameters(glGetLightfv, light,
+                 {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_POSITION, GL_SPOT_DIRECTION, GL_SPOT_EXPONENT, GL_SPOT_CUTOFF,
+                  GL_CONSTANT_ATTENUATION, GL_LINEAR_ATTENUATION, GL_QUADRATIC_ATTENUATION});
   }
   floats(GL_LIGHT_MODEL_AMBIENT, 4);
   ints(GL_LIGHT_MODEL_TWO_SIDE, 1);
   ints(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
   ints(GL_LIGHT_MODEL_COLOR_CONTROL, 1);
   for (GLenum face : {GL_FRONT, GL_BACK})
-    for (GLenum name : {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION, GL_SHININESS}) {
-      GLfloat values[4] = {};
-      glGetMaterialfv(face, name, values);
-      AppendStillKey(key, values);
-    }
+    parameters(glGetMaterialfv, face, {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION, GL_SHININESS});
   ints(GL_COLOR_MATERIAL_FACE, 1);
   ints(GL_COLOR_MATERIAL_PARAMETER, 1);
   ints(GL_FOG_MODE, 1);
@@ -131,18 +132,14 @@ void AppendGLDrawStateKey(std::vector<uint8_t>& key) {
 
 void cStillLayer::SetEnabled(bool enabled) {
   mEnabled = enabled;
-  if (!enabled) mHeld = mHasLast = false;
+  if (enabled) return;
+  mHeld = false;
+  mLastKey.clear();
 }
 
 std::vector<uint8_t>& cStillLayer::NewKey() {
   mKey.clear();
   return mKey;
-}
-
-void cStillLayer::Forget() {
-  mHeld = mHasLast = false;
-  mFramebuffer = mColour = mDepth = 0;  // a new context's names: the old ones went with their context
-  mWidth = mHeight = 0;
 }
 
 bool cStillLayer::MakeFramebuffer(int width, int height) {
@@ -178,47 +175,41 @@ bool cStillLayer::MakeFramebuffer(int width, int height) {
 }
 
 bool cStillLayer::Restore() {
-  if (!IsEnabled() || !mHeld) return false;
-  if (mGeneration != GetGLContextGeneration()) {
-    Forget();
-    return false;
-  }
-  if (mKey != mHeldKey) return false;  // the window's size is in the key
+  // The context and the window's size are in the key: a picture kept in
+  // another context, or at another size, is never given back.
+  if (!IsEnabled() || !mHeld || mKey != mHeldKey) return false;
   Copy(mFramebuffer, 0, mWidth, mHeight);
   ++mRestored;
   return true;
 }
 
+void cStillLayer::Refuse(const char* line) {
+  mRefused = true;
+  mHeld = false;
+  DebugPrintf("%s", line);
+}
+
 void cStillLayer::Drawn() {
   if (!IsEnabled()) return;
-  if (mGeneration != GetGLContextGeneration()) {
-    Forget();
-    mGeneration = GetGLContextGeneration();
-  }
-  const bool steady = mHasLast && mKey == mLastKey;
+  const bool steady = !mLastKey.empty() && mKey == mLastKey;  // a key is never empty
   mLastKey.swap(mKey);
-  mHasLast = true;
-  if (!steady || (mHeld && mHeldKey == mLastKey)) return;
+  if (!steady) return;
   int width = 0, height = 0;
   GetGLWindowSize(&width, &height);
   if (width <= 0 || height <= 0) return;
-  if ((width != mWidth || height != mHeight) && !MakeFramebuffer(width, height)) {
-    mRefused = true;
-    mHeld = false;
-    DebugPrintf("The planet and its plants are drawn every frame: this GL cannot keep a copy of them");
-    return;
+  if (mGeneration != GetGLContextGeneration()) {  // the names were the last context's: forgotten, not deleted
+    mFramebuffer = mColour = mDepth = 0;
+    mWidth = mHeight = 0;
+    mGeneration = GetGLContextGeneration();
   }
+  if ((width != mWidth || height != mHeight) && !MakeFramebuffer(width, height))
+    return Refuse("The planet and its plants are drawn every frame: this GL cannot keep a copy of them");
   DrainGLErrors();
   Copy(0, mFramebuffer, mWidth, mHeight);
-  if (glGetError() != GL_NO_ERROR) {
-    mRefused = true;
-    mHeld = false;
-    DebugPrintf("The planet and its plants are drawn every frame: this GL refused to copy them");
-    return;
-  }
+  if (glGetError() != GL_NO_ERROR)
+    return Refuse("The planet and its plants are drawn every frame: this GL refused to copy them");
   mHeldKey = mLastKey;
   mHeld = true;
-  ++mKept;
 }
 
 cStillLayer& GetStillLayer() {

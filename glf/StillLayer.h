@@ -27,29 +27,28 @@ class cStillLayer {
 
   // This frame's key, emptied, to append to.
   std::vector<uint8_t>& NewKey();
-  // True when the kept picture was copied into the window for this frame's key.
+  // True when the kept picture was copied into the window for this frame's
+  // key, which must hold the context and the window's size (AppendGLDrawStateKey puts them in).
   bool Restore();
   // The still part was drawn for this frame's key: kept when the last frame's key was the same.
   void Drawn();
 
-  // For tests and the debug window: frames given back and pictures kept so far.
+  // For tests: frames given back so far, and whether a picture is kept.
   uint64_t RestoredFrames() const { return mRestored; }
-  uint64_t KeptPictures() const { return mKept; }
   bool HoldsPicture() const { return mHeld; }
 
  private:
   bool MakeFramebuffer(int width, int height);
-  void Forget();  // after a new context, or refused
+  void Refuse(const char* line);  // drawn from now on, and the debug window told why
 
   bool mEnabled = true;
   bool mRefused = false;  // the driver could not: drawn from now on
   bool mHeld = false;     // a picture is kept, for mHeldKey
-  bool mHasLast = false;
-  std::vector<uint8_t> mKey, mLastKey, mHeldKey;
+  std::vector<uint8_t> mKey, mLastKey, mHeldKey;  // this frame's, the last drawn frame's (none: empty), the kept picture's
   unsigned int mFramebuffer = 0, mColour = 0, mDepth = 0;
   int mWidth = 0, mHeight = 0;
   uint32_t mGeneration = 0;  // the context the framebuffer was made in
-  uint64_t mRestored = 0, mKept = 0;
+  uint64_t mRestored = 0;
 };
 
 cStillLayer& GetStillLayer();  // the main window's (built on first use)

@@ -236,8 +236,7 @@ void cPlanetModel::PrepareDraw() {
 
 void cPlanetModel::AppendDrawKey(std::vector<uint8_t>& key) const {
   const nKoPlanet::cDisplacedSphere* sphere = mSphere.get();
-  AppendStillKey(key, sphere);
-  AppendStillKey(key, mSphereVersion);
+  AppendStillKey(key, mSphereVersion);  // 0 while there is no mesh
   AppendStillKey(key, mHeightsVersion);
   AppendStillKey(key, gPlanetGridFlag);
   if (!sphere) return;
