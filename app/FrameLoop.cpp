@@ -289,12 +289,13 @@ void DrawDebugOverlay() {
 }
 
 void OnDisplay() {
+  // For the start-up benchmark: the time from exec to the first frame shown, and that frame's own.
+  static const bool exitAfterFirstFrame = getenv("QUORVEL_EXIT_AFTER_FIRST_FRAME") != nullptr;
+  if (exitAfterFirstFrame) Sys_NoteFirstFrameBegins();
   float viewBefore[16];
   ComputeCameraView(viewBefore);
   RenderFrame();
   glutSwapBuffers();
-  // For the start-up benchmark: the time from exec to the first frame shown.
-  static const bool exitAfterFirstFrame = getenv("QUORVEL_EXIT_AFTER_FIRST_FRAME") != nullptr;
   if (exitAfterFirstFrame) {
     glFinish();
     Sys_EndAtFirstFrame();

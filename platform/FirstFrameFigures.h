@@ -1,6 +1,7 @@
 // The start-up benchmark's line: a process's monotonic time and its CPU so
-// far (every thread, user and system), in microseconds, written at its first
-// frame to the descriptor QUORVEL_FIRST_FRAME_FIGURES_FD names. Header-only
+// far (every thread, user and system) at its first frame, and the time that
+// frame began to be drawn, in microseconds, written to the descriptor
+// QUORVEL_FIRST_FRAME_FIGURES_FD names. Header-only
 // and libc-only, so that the bare GLUT window the game is measured beside
 // writes it the same way without linking the game.
 #pragma once
@@ -19,19 +20,19 @@ inline long long FirstFrameMonotonicUs() {
 }
 
 // False only when the descriptor was named and could not be written.
-inline bool WriteFirstFrameFigures() {
+inline bool WriteFirstFrameFigures(long long frameBeganUs) {
   const char* fd = getenv("QUORVEL_FIRST_FRAME_FIGURES_FD");
   if (!fd) return true;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const long long cpuUs =
       (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
-  char line[64];
-  const int length = snprintf(line, sizeof line, "%lld %lld\n", FirstFrameMonotonicUs(), cpuUs);
+  char line[96];
+  const int length = snprintf(line, sizeof line, "%lld %lld %lld\n", FirstFrameMonotonicUs(), cpuUs, frameBeganUs);
   return write(atoi(fd), line, (size_t)length) == length;
 }
 
 // The line as the benchmark reads it back.
-inline bool ReadFirstFrameFigures(const char* line, long long& atUs, long long& cpuUs) {
-  return sscanf(line, "%lld %lld", &atUs, &cpuUs) == 2;
+inline bool ReadFirstFrameFigures(const char* line, long long& atUs, long long& cpuUs, long long& frameBeganUs) {
+  return sscanf(line, "%lld %lld %lld", &atUs, &cpuUs, &frameBeganUs) == 3;
 }

@@ -8,11 +8,12 @@
 #include "platform/FirstFrameFigures.h"
 
 static void DrawOnceAndLeave() {
+  const long long began = FirstFrameMonotonicUs();
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glutSwapBuffers();
   glFinish();
-  _exit(WriteFirstFrameFigures() ? 0 : 1);  // as the game's Sys_EndAtFirstFrame
+  _exit(WriteFirstFrameFigures(began) ? 0 : 1);  // as the game's Sys_EndAtFirstFrame
 }
 
 int main(int argc, char** argv) {
