@@ -213,15 +213,15 @@ const char* Sys_SignalDescription(int signal) { return strsignal(signal); }
 void Sys_ExitImmediately(int status) { _exit(status); }
 
 namespace {
-long long gFirstFrameBeganUs = 0;
+sFirstFrameMark gFirstFrameBegan;
 }
 
-void Sys_NoteFirstFrameBegins() { gFirstFrameBeganUs = FirstFrameMonotonicUs(); }
+void Sys_NoteFirstFrameBegins() { gFirstFrameBegan = FirstFrameMarkNow(); }
 
 void Sys_EndAtFirstFrame() {
   // Taken here rather than from the reaped process: tearing down its memory
   // is no part of the start, and the bare window it is set beside has little.
-  _exit(WriteFirstFrameFigures(gFirstFrameBeganUs) ? 0 : 1);
+  _exit(WriteFirstFrameFigures(gFirstFrameBegan) ? 0 : 1);
 }
 
 void Sys_CrashLocalTime(int& year, int& month, int& day, int& hour, int& minute, int& second) {

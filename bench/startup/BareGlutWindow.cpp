@@ -8,7 +8,7 @@
 #include "platform/FirstFrameFigures.h"
 
 static void DrawOnceAndLeave() {
-  const long long began = FirstFrameMonotonicUs();
+  const sFirstFrameMark began = FirstFrameMarkNow();
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glutSwapBuffers();

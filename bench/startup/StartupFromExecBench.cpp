@@ -5,8 +5,9 @@
 // both tell the time and the CPU at that frame through a pipe, so a
 // process's teardown (the game's is the larger) counts in neither. The times
 // to the reaped process are kept beside them (reaped_*), as this benchmark
-// took them before. Each also tells when its first frame began to be drawn:
-// first_frame_ms is that frame's own time, to shown, beside the bare window's.
+// took them before. Each also tells both as its first frame began to be
+// drawn: first_frame_ms and first_frame_cpu_ms are that frame's own, to
+// shown, beside the bare window's.
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -26,7 +27,7 @@ namespace {
 
 struct sRun {
   double wallMs = 0, cpuMs = 0;            // to the first frame, as the process told them
-  double frameMs = 0;                      // the first frame's own drawing, to shown
+  double frameMs = 0, frameCpuMs = 0;      // the first frame's own, from the start of its drawing to shown
   double reapedWallMs = 0, reapedCpuMs = 0;  // to the process reaped
   bool ok = false;
   int status = 0;
@@ -68,11 +69,12 @@ sRun ExecAndWait(std::vector<const char*> argv) {
   run.reapedWallMs = (double)(FirstFrameMonotonicUs() - startUs) / 1e3;
   run.reapedCpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-  long long frameUs = 0, cpuUs = 0, frameBeganUs = 0;
-  const bool toldFigures = ReadFirstFrameFigures(told.c_str(), frameUs, cpuUs, frameBeganUs);
-  run.wallMs = (double)(frameUs - startUs) / 1e3;
-  run.frameMs = (double)(frameUs - frameBeganUs) / 1e3;
-  run.cpuMs = (double)cpuUs / 1e3;
+  sFirstFrameMark shown, frameBegan;
+  const bool toldFigures = ReadFirstFrameFigures(told.c_str(), shown, frameBegan);
+  run.wallMs = (double)(shown.atUs - startUs) / 1e3;
+  run.cpuMs = (double)shown.cpuUs / 1e3;
+  run.frameMs = (double)(shown.atUs - frameBegan.atUs) / 1e3;
+  run.frameCpuMs = (double)(shown.cpuUs - frameBegan.cpuUs) / 1e3;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && toldFigures;
   run.status = status;
   return run;
@@ -101,7 +103,7 @@ void BM_StartupFromExec(benchmark::State& state) {
   const char* mode = kModes[state.range(0)];
   const bool noCache = state.range(1) != 0;
   double gameWall = 0, gameCpu = 0, bareWall = 0, bareCpu = 0, gameReaped = 0, gameReapedCpu = 0, bareReaped = 0,
-         bareReapedCpu = 0, gameFrame = 0, bareFrame = 0;
+         bareReapedCpu = 0, gameFrame = 0, bareFrame = 0, gameFrameCpu = 0, bareFrameCpu = 0;
   if (!HoldTheDisplay()) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
@@ -118,7 +120,7 @@ void BM_StartupFromExec(benchmark::State& state) {
     }
     state.SetIterationTime(game.wallMs / 1e3);
     gameWall += game.wallMs, gameCpu += game.cpuMs, bareWall += bare.wallMs, bareCpu += bare.cpuMs;
-    gameFrame += game.frameMs, bareFrame += bare.frameMs;
+    gameFrame += game.frameMs, bareFrame += bare.frameMs, gameFrameCpu += game.frameCpuMs, bareFrameCpu += bare.frameCpuMs;
     gameReaped += game.reapedWallMs, gameReapedCpu += game.reapedCpuMs;
     bareReaped += bare.reapedWallMs, bareReapedCpu += bare.reapedCpuMs;
   }
@@ -130,6 +132,8 @@ void BM_StartupFromExec(benchmark::State& state) {
   state.counters["cpu_x"] = gameCpu / bareCpu;
   state.counters["first_frame_ms"] = gameFrame / n;
   state.counters["bare_first_frame_ms"] = bareFrame / n;
+  state.counters["first_frame_cpu_ms"] = gameFrameCpu / n;
+  state.counters["bare_first_frame_cpu_ms"] = bareFrameCpu / n;
   state.counters["reaped_wall_x"] = gameReaped / bareReaped;
   state.counters["reaped_cpu_x"] = gameReapedCpu / bareReapedCpu;
   state.SetLabel(std::string(mode + 1) + (noCache ? ", no cache" : ""));
