@@ -255,8 +255,8 @@ bool     Sys_CrashGuardDisabledByEnvironment();           // QUORVEL_NO_CRASH_GU
 bool     Sys_IsDebuggerAttached();
 const char* Sys_SignalDescription(int signal);
 [[noreturn]] void Sys_ExitImmediately(int status);        // no destructors, no buffers flushed
-void Sys_NoteFirstFrameBegins();                         // for the start-up benchmark: the first frame starts being drawn now
-[[noreturn]] void Sys_EndAtFirstFrame();                  // for the start-up benchmark: the monotonic time, the process's CPU so far and when the frame began to the descriptor QUORVEL_FIRST_FRAME_FIGURES_FD names, then _exit(0)
+void     Sys_NoteFirstFrameBegins();                      // for the start-up benchmark: the first frame starts being drawn now
+[[noreturn]] void Sys_EndAtFirstFrame();                  // for the start-up benchmark: the monotonic time and the process's CPU so far, and both as the frame began, to the descriptor QUORVEL_FIRST_FRAME_FIGURES_FD names, then _exit(0)
 void     Sys_CrashLocalTime(int& year, int& month, int& day, int& hour, int& minute, int& second);
 
 // ---- the process's memory, for crash reports ---------------------------------
