@@ -12,8 +12,8 @@
 //   second_frame_ms  the frame after that, when the plant meshes are already made;
 //   peak_rss_mb      the process's peak resident memory by then;
 //   frame_x_reference, peak_rss_x_reference
-//                    the first frame and the peak against the start world's
-//                    (its last iteration's), when it ran first.
+//                    the first frame and the peak against the start world's,
+//                    each the mean of its iterations, when it ran first.
 // Run from the repository root, alone (a process that has opened the display
 // cannot fork a game):
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./build/quorvel_frame_bench --benchmark_filter=PlantLoad
@@ -137,13 +137,17 @@ bool RunLoad(bool stacked, float spread, cLoadFigures& figures) {
   return true;
 }
 
-// The start world's figures, from the reference run before the others.
+// The start world's figures, from the reference run before the others: the
+// means of its iterations (a single first frame of a few milliseconds varies
+// by half between processes).
 cLoadFigures& Reference() {
   static cLoadFigures reference;
   return reference;
 }
 
 void RunFirstFrame(benchmark::State& state, bool stacked, float spread = 0.0f) {
+  cLoadFigures sum;
+  int runs = 0;
   for (auto _ : state) {
     cLoadFigures f;
     if (!MeasureGameInChild([stacked, spread](cLoadFigures& mine) { return RunLoad(stacked, spread, mine); }, f)) {
@@ -151,15 +155,21 @@ void RunFirstFrame(benchmark::State& state, bool stacked, float spread = 0.0f) {
       return;
     }
     state.SetIterationTime(f.firstFrameMs * 1e-3);
-    state.counters["load_ms"] = f.loadMs;
-    state.counters["second_frame_ms"] = f.secondFrameMs;
-    state.counters["peak_rss_mb"] = f.peakRssMb;
-    state.counters["plants"] = f.plants;
-    if (!stacked) Reference() = f;
-    if (stacked && Reference().firstFrameMs > 0) {
-      state.counters["frame_x_reference"] = f.firstFrameMs / Reference().firstFrameMs;
-      state.counters["peak_rss_x_reference"] = f.peakRssMb / Reference().peakRssMb;
-    }
+    sum.loadMs += f.loadMs, sum.firstFrameMs += f.firstFrameMs, sum.secondFrameMs += f.secondFrameMs;
+    sum.peakRssMb += f.peakRssMb, sum.plants += f.plants;
+    ++runs;
+  }
+  if (runs == 0) return;
+  const cLoadFigures mean{sum.loadMs / runs, sum.firstFrameMs / runs, sum.secondFrameMs / runs, sum.peakRssMb / runs,
+                          sum.plants / runs};
+  state.counters["load_ms"] = mean.loadMs;
+  state.counters["second_frame_ms"] = mean.secondFrameMs;
+  state.counters["peak_rss_mb"] = mean.peakRssMb;
+  state.counters["plants"] = mean.plants;
+  if (!stacked) Reference() = mean;
+  if (stacked && Reference().firstFrameMs > 0) {
+    state.counters["frame_x_reference"] = mean.firstFrameMs / Reference().firstFrameMs;
+    state.counters["peak_rss_x_reference"] = mean.peakRssMb / Reference().peakRssMb;
   }
 }
 
