@@ -42,6 +42,14 @@ namespace {
 
 struct cLoadFigures {
   double loadMs = 0, firstFrameMs = 0, secondFrameMs = 0, peakRssMb = 0, plants = 0;
+  cLoadFigures& operator+=(const cLoadFigures& o) {
+    loadMs += o.loadMs, firstFrameMs += o.firstFrameMs, secondFrameMs += o.secondFrameMs;
+    peakRssMb += o.peakRssMb, plants += o.plants;
+    return *this;
+  }
+  cLoadFigures Over(int runs) const {
+    return {loadMs / runs, firstFrameMs / runs, secondFrameMs / runs, peakRssMb / runs, plants / runs};
+  }
 };
 
 double WallMs() {
@@ -155,13 +163,11 @@ void RunFirstFrame(benchmark::State& state, bool stacked, float spread = 0.0f) {
       return;
     }
     state.SetIterationTime(f.firstFrameMs * 1e-3);
-    sum.loadMs += f.loadMs, sum.firstFrameMs += f.firstFrameMs, sum.secondFrameMs += f.secondFrameMs;
-    sum.peakRssMb += f.peakRssMb, sum.plants += f.plants;
+    sum += f;
     ++runs;
   }
   if (runs == 0) return;
-  const cLoadFigures mean{sum.loadMs / runs, sum.firstFrameMs / runs, sum.secondFrameMs / runs, sum.peakRssMb / runs,
-                          sum.plants / runs};
+  const cLoadFigures mean = sum.Over(runs);
   state.counters["load_ms"] = mean.loadMs;
   state.counters["second_frame_ms"] = mean.secondFrameMs;
   state.counters["peak_rss_mb"] = mean.peakRssMb;

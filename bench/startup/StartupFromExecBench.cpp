@@ -31,6 +31,11 @@ struct sRun {
   double reapedWallMs = 0, reapedCpuMs = 0;  // to the process reaped
   bool ok = false;
   int status = 0;
+  sRun& operator+=(const sRun& o) {
+    wallMs += o.wallMs, cpuMs += o.cpuMs, frameMs += o.frameMs, frameCpuMs += o.frameCpuMs;
+    reapedWallMs += o.reapedWallMs, reapedCpuMs += o.reapedCpuMs;
+    return *this;
+  }
 };
 
 // Execs `argv` with its output silenced in the source tree (where Data/ is);
@@ -102,40 +107,38 @@ const char* const kModes[] = {"-tribemode", "-citymode", "-civmode"};
 void BM_StartupFromExec(benchmark::State& state) {
   const char* mode = kModes[state.range(0)];
   const bool noCache = state.range(1) != 0;
-  double gameWall = 0, gameCpu = 0, bareWall = 0, bareCpu = 0, gameReaped = 0, gameReapedCpu = 0, bareReaped = 0,
-         bareReapedCpu = 0, gameFrame = 0, bareFrame = 0, gameFrameCpu = 0, bareFrameCpu = 0;
+  sRun game, bare;  // summed over the iterations
   if (!HoldTheDisplay()) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
   for (auto _ : state) {
-    const sRun bare = ExecAndWait({QV_BARE_WINDOW});
+    const sRun bareRun = ExecAndWait({QV_BARE_WINDOW});
     if (noCache) RemoveTerrainCaches();
-    const sRun game = ExecAndWait({QV_GAME, "-noautopause", mode});
-    if (!bare.ok || !game.ok) {
-      const std::string why = "a start ended with wait status " + std::to_string(bare.ok ? game.status : bare.status) +
-                              (bare.ok ? " (the game)" : " (the bare window)") + ", or told no figures";
+    const sRun gameRun = ExecAndWait({QV_GAME, "-noautopause", mode});
+    if (!bareRun.ok || !gameRun.ok) {
+      const std::string why = "a start ended with wait status " +
+                              std::to_string(bareRun.ok ? gameRun.status : bareRun.status) +
+                              (bareRun.ok ? " (the game)" : " (the bare window)") + ", or told no figures";
       state.SkipWithError(why.c_str());
       return;
     }
-    state.SetIterationTime(game.wallMs / 1e3);
-    gameWall += game.wallMs, gameCpu += game.cpuMs, bareWall += bare.wallMs, bareCpu += bare.cpuMs;
-    gameFrame += game.frameMs, bareFrame += bare.frameMs, gameFrameCpu += game.frameCpuMs, bareFrameCpu += bare.frameCpuMs;
-    gameReaped += game.reapedWallMs, gameReapedCpu += game.reapedCpuMs;
-    bareReaped += bare.reapedWallMs, bareReapedCpu += bare.reapedCpuMs;
+    state.SetIterationTime(gameRun.wallMs / 1e3);
+    game += gameRun;
+    bare += bareRun;
   }
   const double n = (double)state.iterations();
-  state.counters["cpu_ms"] = gameCpu / n;
-  state.counters["bare_wall_ms"] = bareWall / n;
-  state.counters["bare_cpu_ms"] = bareCpu / n;
-  state.counters["wall_x"] = gameWall / bareWall;
-  state.counters["cpu_x"] = gameCpu / bareCpu;
-  state.counters["first_frame_ms"] = gameFrame / n;
-  state.counters["bare_first_frame_ms"] = bareFrame / n;
-  state.counters["first_frame_cpu_ms"] = gameFrameCpu / n;
-  state.counters["bare_first_frame_cpu_ms"] = bareFrameCpu / n;
-  state.counters["reaped_wall_x"] = gameReaped / bareReaped;
-  state.counters["reaped_cpu_x"] = gameReapedCpu / bareReapedCpu;
+  state.counters["cpu_ms"] = game.cpuMs / n;
+  state.counters["bare_wall_ms"] = bare.wallMs / n;
+  state.counters["bare_cpu_ms"] = bare.cpuMs / n;
+  state.counters["wall_x"] = game.wallMs / bare.wallMs;
+  state.counters["cpu_x"] = game.cpuMs / bare.cpuMs;
+  state.counters["first_frame_ms"] = game.frameMs / n;
+  state.counters["bare_first_frame_ms"] = bare.frameMs / n;
+  state.counters["first_frame_cpu_ms"] = game.frameCpuMs / n;
+  state.counters["bare_first_frame_cpu_ms"] = bare.frameCpuMs / n;
+  state.counters["reaped_wall_x"] = game.reapedWallMs / bare.reapedWallMs;
+  state.counters["reaped_cpu_x"] = game.reapedCpuMs / bare.reapedCpuMs;
   state.SetLabel(std::string(mode + 1) + (noCache ? ", no cache" : ""));
 }
 BENCHMARK(BM_StartupFromExec)
